@@ -1,0 +1,13 @@
+#pragma once
+// The subcommands of the varnock executable. Each returns the process exit code.
+
+namespace varnock
+{
+struct SimOptions
+{
+    float seconds = 10.0f;
+    unsigned randomState = 1;
+    float frameTime = 1.0f / 60.0f;
+};
+int RunSim(const SimOptions& options);
+} // namespace varnock
