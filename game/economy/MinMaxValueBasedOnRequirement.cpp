@@ -1,0 +1,17 @@
+#include "game/economy/MinMaxValueBasedOnRequirement.h"
+
+#include "engine/math/Mathf.h"
+
+float MinMaxValueBasedOnRequirement::GetPercent(float _Requirement) const
+{
+    const float span = m_MinMaxRequirement.y - m_MinMaxRequirement.x;
+    if (span == 0.0f)
+        return _Requirement >= m_MinMaxRequirement.y ? 1.0f : 0.0f;
+    return engine::Mathf::Clamp01((_Requirement - m_MinMaxRequirement.x) / span);
+}
+
+float MinMaxValueBasedOnRequirement::GetForce(float _Requirement) const
+{
+    const float fraction = engine::Mathf::Clamp01(m_Curve.Evaluate(GetPercent(_Requirement)));
+    return engine::Mathf::Lerp(m_MinMaxForce.x, m_MinMaxForce.y, fraction);
+}
