@@ -1,13 +1,17 @@
 #include "game/economy/CurrencyData.h"
 
-#include "engine/core/Object.h"
 
 #include <filesystem>
 
-namespace
+void CurrencyData::DescribeFields(engine::TypeBuilder<CurrencyData>& t)
 {
-engine::Ref<CurrencyData> s_Resource;
+    t.Field("m_BaseAmount", &CurrencyData::m_BaseAmount);
+    t.Validate([](const CurrencyData& d, engine::Validation& v) {
+        if (d.m_BaseAmount < 0)
+            v.Fault("/m_BaseAmount", "a negative starting amount", "0 or more");
+    });
 }
+VARNOCK_REGISTER_ASSET(CurrencyData, "CurrencyData");
 
 std::string CurrencyData::ResourceName()
 {
@@ -16,10 +20,5 @@ std::string CurrencyData::ResourceName()
 
 CurrencyData* CurrencyData::Load()
 {
-    return s_Resource.Get();
-}
-
-void CurrencyData::SetResource(CurrencyData* resource)
-{
-    s_Resource = resource;
+    return engine::Resources::Load<CurrencyData>(ResourceName());
 }

@@ -2,13 +2,15 @@
 // CurrencyData: the starting amount of the soft currency, a loadable resource named "CurrencyData"
 // (the file name of c_ResourceFilePath without its extension).
 
-#include "game/foundation/DataAsset.h"
+#include "engine/assets/Assets.h"
 
 #include <cstdint>
 #include <string>
 
-class CurrencyData : public DataAsset
+class CurrencyData : public engine::Asset
 {
+    VARNOCK_FIELDS(CurrencyData);
+
 public:
     static constexpr const char* c_ResourceFilePath = "Assets/Incremental/Resources/CurrencyData.asset";
 
@@ -17,11 +19,7 @@ public:
 
     // The resource's name: "CurrencyData".
     static std::string ResourceName();
-    // The loaded resource, or null when the content has none.
+    // The resource in the installed content database (engine::Resources), or null when there is
+    // none.
     static CurrencyData* Load();
-    // Where Load() looks until the content database provides resources (tests and the host set
-    // it; null clears it). Not owned.
-    static void SetResource(CurrencyData* resource);
-
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<CurrencyData>(*this); }
 };

@@ -7,6 +7,20 @@
 
 namespace IncrementalFramework
 {
+void DMIncrementalData::DescribeFields(engine::TypeBuilder<DMIncrementalData>& t)
+{
+    t.Base<IncrementalData>();
+    t.Field("m_MinPriceMultiplier", &DMIncrementalData::m_MinPriceMultiplier);
+    t.Field("m_PriceMultiplierDecrease", &DMIncrementalData::m_PriceMultiplierDecrease);
+    t.Field("m_FixedPrices", &DMIncrementalData::m_FixedPrices);
+    t.Validate([](const DMIncrementalData& d, engine::Validation& v) {
+        if (!(d.m_MinPriceMultiplier > 0.0f))
+            v.Fault("/m_MinPriceMultiplier", "a price multiplier floor that is not above 0", "a number above 0");
+        for (std::size_t i = 0; i < d.m_FixedPrices.size(); ++i)
+            if (d.m_FixedPrices[i] < 0)
+                v.Fault("/m_FixedPrices/" + std::to_string(i), "a negative price", "0 or more");
+    });
+}
 int32_t DMIncrementalData::GetPriceAtStep(int32_t _Step) const
 {
     // 1.
@@ -26,3 +40,5 @@ int32_t DMIncrementalData::GetPriceAtStep(int32_t _Step) const
     return PriceMath::FloorToInt32(price);
 }
 } // namespace IncrementalFramework
+
+VARNOCK_REGISTER_ASSET(IncrementalFramework::DMIncrementalData, "DMIncrementalData");

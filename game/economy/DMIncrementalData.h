@@ -15,13 +15,13 @@ namespace IncrementalFramework
 {
 class DMIncrementalData : public IncrementalData
 {
+    VARNOCK_FIELDS(DMIncrementalData);
+
 public:
     float m_MinPriceMultiplier = 1.08f;
     float m_PriceMultiplierDecrease = 0.01f;
     std::vector<int32_t> m_FixedPrices;
 
     int32_t GetPriceAtStep(int32_t _Step) const override;
-
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<DMIncrementalData>(*this); }
 };
 } // namespace IncrementalFramework

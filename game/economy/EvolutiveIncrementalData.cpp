@@ -4,6 +4,19 @@
 
 #include <algorithm>
 
+void EvolutiveIncrementalData::DescribeFields(engine::TypeBuilder<EvolutiveIncrementalData>& t)
+{
+    t.Base<IncrementalFramework::IncrementalData>();
+    t.Field("m_EvolutionEndValue", &EvolutiveIncrementalData::m_EvolutionEndValue);
+    t.Field("m_EvolutionEndStep", &EvolutiveIncrementalData::m_EvolutionEndStep);
+    t.Field("m_IncrementValueEvolutionCurve", &EvolutiveIncrementalData::m_IncrementValueEvolutionCurve);
+    t.Validate([](const EvolutiveIncrementalData& d, engine::Validation& v) {
+        if (d.m_EvolutionEndStep < 0)
+            v.Fault("/m_EvolutionEndStep", "a negative end step", "0 (no curve phase) or more");
+    });
+}
+VARNOCK_REGISTER_ASSET(EvolutiveIncrementalData, "EvolutiveIncrementalData");
+
 float EvolutiveIncrementalData::GetValueAtStep(int32_t step) const
 {
     const int32_t endStep = m_EvolutionEndStep;

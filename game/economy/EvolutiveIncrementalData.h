@@ -9,6 +9,8 @@
 
 class EvolutiveIncrementalData : public IncrementalFramework::IncrementalData
 {
+    VARNOCK_FIELDS(EvolutiveIncrementalData);
+
 public:
     float m_EvolutionEndValue = 0.0f;
     int32_t m_EvolutionEndStep = 0;
@@ -18,6 +20,4 @@ public:
 
     float GetValueAtStep(int32_t step) const;
     float GetCurrentValue() const override { return GetValueAtStep(GetCurrentStep()); }
-
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<EvolutiveIncrementalData>(*this); }
 };

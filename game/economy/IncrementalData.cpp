@@ -10,6 +10,26 @@
 
 namespace IncrementalFramework
 {
+void IncrementalData::DescribeFields(engine::TypeBuilder<IncrementalData>& t)
+{
+    t.Field("m_Key", &IncrementalData::m_Key);
+    t.Field("m_BaseValue", &IncrementalData::m_BaseValue);
+    t.Field("m_ValueIncrementationPerStep", &IncrementalData::m_ValueIncrementationPerStep);
+    t.Field("m_MaxStep", &IncrementalData::m_MaxStep);
+    t.Field("m_BasePrice", &IncrementalData::m_BasePrice);
+    t.Field("m_PriceMultiplier", &IncrementalData::m_PriceMultiplier);
+    // Values an upgrade cannot work with.
+    t.Validate([](const IncrementalData& d, engine::Validation& v) {
+        if (d.m_Key.empty())
+            v.Fault("/m_Key", "an upgrade without a key (its step could not be stored)", "a non-empty key");
+        if (d.m_BasePrice < 0)
+            v.Fault("/m_BasePrice", "a negative base price (" + std::to_string(d.m_BasePrice) + ")", "0 or more");
+        if (!(d.m_PriceMultiplier > 0.0f) || !std::isfinite(d.m_PriceMultiplier))
+            v.Fault("/m_PriceMultiplier", "a price multiplier that is not a positive number", "a number above 0");
+        if (!std::isfinite(d.m_BaseValue) || !std::isfinite(d.m_ValueIncrementationPerStep))
+            v.Fault("", "a value that is not a finite number", "finite base and per-step values");
+    });
+}
 int32_t IncrementalData::GetCurrentStep() const
 {
     return engine::PlayerPrefs::GetInt(m_Key, 0);
@@ -85,3 +105,5 @@ void IncrementalData::Buy()
                          this);
 }
 } // namespace IncrementalFramework
+
+VARNOCK_REGISTER_ASSET(IncrementalFramework::IncrementalData, "IncrementalData");

@@ -9,15 +9,17 @@
 // Impossible purchases and increments past m_MaxStep log a warning and change nothing.
 
 #include "engine/event/Event.h"
-#include "game/foundation/DataAsset.h"
+#include "engine/assets/Assets.h"
 
 #include <cstdint>
 #include <string>
 
 namespace IncrementalFramework
 {
-class IncrementalData : public DataAsset
+class IncrementalData : public engine::Asset
 {
+    VARNOCK_FIELDS(IncrementalData);
+
 public:
     IncrementalData() = default;
     IncrementalData(const IncrementalData& other) = default;
@@ -57,7 +59,5 @@ public:
     // (onIncremented). When not buyable it logs "Cannot buy next step of the incremental value
     // (currency: {c}, price: {p})" and changes nothing.
     void Buy();
-
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<IncrementalData>(*this); }
 };
 } // namespace IncrementalFramework

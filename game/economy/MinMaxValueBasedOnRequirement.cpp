@@ -2,6 +2,19 @@
 
 #include "engine/math/Mathf.h"
 
+void MinMaxValueBasedOnRequirement::DescribeFields(engine::TypeBuilder<MinMaxValueBasedOnRequirement>& t)
+{
+    t.Field("m_MinMaxForce", &MinMaxValueBasedOnRequirement::m_MinMaxForce);
+    t.Field("m_MinMaxRequirement", &MinMaxValueBasedOnRequirement::m_MinMaxRequirement);
+    t.Field("m_Curve", &MinMaxValueBasedOnRequirement::m_Curve);
+    t.Validate([](const MinMaxValueBasedOnRequirement& d, engine::Validation& v) {
+        if (d.m_MinMaxRequirement.x == d.m_MinMaxRequirement.y)
+            v.Fault("/m_MinMaxRequirement", "equal minimum and maximum requirements",
+                    "a minimum different from the maximum");
+    });
+}
+VARNOCK_REGISTER_RECORD(MinMaxValueBasedOnRequirement, "MinMaxValueBasedOnRequirement");
+
 float MinMaxValueBasedOnRequirement::GetPercent(float _Requirement) const
 {
     const float span = m_MinMaxRequirement.y - m_MinMaxRequirement.x;

@@ -5,11 +5,14 @@
 // With equal minimum and maximum requirements the percent is a step: 1 from the requirement on,
 // 0 below it (instead of a division by zero).
 
+#include "engine/assets/Assets.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Types.h"
 
 struct MinMaxValueBasedOnRequirement
 {
+    VARNOCK_FIELDS(MinMaxValueBasedOnRequirement);
+
     engine::Vector2 m_MinMaxForce{0.0f, 1.0f};       // x: force at or below the minimum, y: at or above the maximum
     engine::Vector2 m_MinMaxRequirement{0.0f, 1.0f}; // x: minimum requirement, y: maximum
     engine::AnimationCurve m_Curve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);

@@ -21,19 +21,23 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        m_Currency.SetName("CurrencyData");
-        CurrencyData::SetResource(&m_Currency);
+        // The starting amount comes from the content's CurrencyData resource.
+        ASSERT_TRUE(m_Content.LoadFiles({{"assets/CurrencyData.json", R"({"type": "CurrencyData", "m_BaseAmount": 100})"}})
+                        .empty());
+        engine::Resources::Use(&m_Content);
         m_Id = IncrementalCurrency::onCurrencyChanged.Add(
             [this](int32_t current, int32_t difference) { m_Changes.push_back({current, difference}); });
     }
     void TearDown() override
     {
         IncrementalCurrency::onCurrencyChanged.Remove(m_Id);
-        CurrencyData::SetResource(nullptr);
+        engine::Resources::Use(nullptr);
         SceneTest::TearDown();
     }
 
-    CurrencyData m_Currency;
+    CurrencyData& Currency() { return *m_Content.Find<CurrencyData>("CurrencyData"); }
+
+    engine::AssetDatabase m_Content;
     std::vector<std::pair<int32_t, int32_t>> m_Changes;
     engine::ReceiverId m_Id = 0;
 };
@@ -111,13 +115,13 @@ TEST_F(EconomyTest, TheFirstReadStoresTheStartingAmountSilently)
     IncrementalCurrency::SetCurrency(30);
     IncrementalCurrency::ResetCurrency();
     EXPECT_EQ(m_Changes, (std::vector<std::pair<int32_t, int32_t>>{{150, 50}, {30, -120}, {0, 0}}));
-    m_Currency.m_BaseAmount = 250;
+    Currency().m_BaseAmount = 250;
     EXPECT_EQ(IncrementalCurrency::GetCurrency(), 250) << "after a reset the starting amount again, not 0";
 }
 
 TEST_F(EconomyTest, WithoutCurrencyDataTheCurrencyStartsAtTheDefaultAmount)
 {
-    CurrencyData::SetResource(nullptr);
+    engine::Resources::Use(nullptr);
     LogCapture log;
     EXPECT_EQ(IncrementalCurrency::GetCurrency(), 100);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the CurrencyData resource is missing"));
