@@ -60,6 +60,7 @@ void TestMover::DescribeFields(engine::TypeBuilder<TestMover>& t)
     t.Field("m_Turn", &TestMover::m_Turn);
     t.Field("m_Tint", &TestMover::m_Tint);
     t.Field("m_Curve", &TestMover::m_Curve);
+    t.Field("m_Force", &TestMover::m_Force);
     t.Field("m_Path", &TestMover::m_Path);
     t.Field("m_Pair", &TestMover::m_Pair);
     t.Field("m_Band", &TestMover::m_Band);
