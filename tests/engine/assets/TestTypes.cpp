@@ -44,7 +44,11 @@ VARNOCK_REGISTER_ASSET(TestPool, "TestPool");
 void TestTarget::DescribeFields(engine::TypeBuilder<TestTarget>& t) { t.Field("m_Points", &TestTarget::m_Points); }
 VARNOCK_REGISTER_COMPONENT(TestTarget, "TestTarget");
 
-void TestMover::Awake() { m_AwakeSawTarget = static_cast<bool>(m_Target); }
+void TestMover::Awake()
+{
+    m_Awoken = true;
+    m_AwakeSawTarget = static_cast<bool>(m_Target);
+}
 
 void TestMover::DescribeFields(engine::TypeBuilder<TestMover>& t)
 {

@@ -104,6 +104,7 @@ public:
 
     // What Awake saw: a scene built from content wires every reference before anything wakes.
     bool m_AwakeSawTarget = false;
+    bool m_Awoken = false;
 };
 
 // A base with fields of its own, and a derived type that shares them.

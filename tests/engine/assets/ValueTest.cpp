@@ -124,6 +124,8 @@ TEST(FieldValues, ObjectPropertiesAreCheckedToo)
         {R"({"components": [{"type": "TestData"}]})", "/root/components/0/type", "not a component type"},
         {R"({"components": [{"type": "TestTarget", "enabled": 0}]})", "/root/components/0/enabled", "the number 0"},
         {R"({"children": [3]})", "/root/children/0", "the number 3"},
+        // Keys with "/" and "~" are escaped in pointers as "~1" and "~0".
+        {R"({"components": [{"type": "TestTarget", "a/b~c": 1}]})", "/root/components/0/a~1b~0c", "unknown field \"a/b~c\""},
         {R"({"children": [{"prefab": "Self"}]})", "/root/children/0/prefab", "placed inside itself"},
     };
     for (const auto& c : cases)
