@@ -1,6 +1,8 @@
 #pragma once
 // The subcommands of the varnock executable. Each returns the process exit code.
 
+#include <string>
+
 namespace varnock
 {
 struct SimOptions
@@ -10,4 +12,18 @@ struct SimOptions
     float frameTime = 1.0f / 60.0f;
 };
 int RunSim(const SimOptions& options);
+
+struct PlayOptions
+{
+    std::string screenshot; // PNG path; empty: an interactive window
+    int frames = 0;         // frames to run before the screenshot
+    unsigned randomState = 1;
+    std::string script;  // pointer script (engine/platform/PointerScript.h)
+    std::string content; // content folder; empty: found beside the working directory or the executable
+    int width = 540;
+    int height = 960;
+    int units = 2000;
+    float frameTime = 1.0f / 60.0f;
+};
+int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock
