@@ -7,7 +7,8 @@ endif()
 
 # Warnings (and, in the dev preset, errors) apply to our own targets only, never to system headers.
 function(varnock_target name)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  # -Wshadow=local is GCC's; em++ (clang) does not know it.
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-missing-field-initializers)
   if(VARNOCK_WERROR)
     target_compile_options(${name} PRIVATE -Werror)
   endif()
