@@ -13,6 +13,12 @@ struct SimOptions
 };
 int RunSim(const SimOptions& options);
 
+struct CheckOptions
+{
+    std::string folder = "content";
+};
+int RunCheck(const CheckOptions& options);
+
 struct PlayOptions
 {
     std::string screenshot; // PNG path; empty: an interactive window

@@ -26,12 +26,12 @@ std::string FindContent(const std::string& requested, const char* argv0)
         return requested;
     if (const char* env = std::getenv("VARNOCK_CONTENT_DIR"))
         return env;
-    if (fs::exists("content/palette.json"))
+    if (fs::exists("content/palette.txt"))
         return "content";
     std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec);
     for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::exists(p / "content" / "palette.json"))
+        if (fs::exists(p / "content" / "palette.txt"))
             return (p / "content").string();
     return "content";
 }
@@ -58,7 +58,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
     const std::string content = FindContent(options.content, argv0);
     {
         std::string error;
-        if (!engine::Palette::Load(content + "/palette.json", error))
+        if (!engine::Palette::Load(content + "/palette.txt", error))
             std::fprintf(stderr, "play: %s (using fallback colours)\n", error.c_str());
     }
 

@@ -14,6 +14,10 @@ int main(int argc, char** argv)
     simCommand->add_option("--random", sim.randomState, "State of the shared random generator");
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
 
+    varnock::CheckOptions check;
+    CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
+    checkCommand->add_option("DIR", check.folder, "Content folder (default: content)");
+
     varnock::PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play in a portrait window (the mouse is the finger; Escape leaves)");
     playCommand->add_option("--screenshot", play.screenshot, "Run --frames frames, write the last one to this PNG and quit");
@@ -27,6 +31,8 @@ int main(int argc, char** argv)
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
 
     CLI11_PARSE(app, argc, argv);
+    if (checkCommand->parsed())
+        return varnock::RunCheck(check);
     if (simCommand->parsed())
         return varnock::RunSim(sim);
     if (playCommand->parsed())

@@ -211,7 +211,7 @@ GameObject* TreeBuilder::BuildNode(const json& node, Transform* parent, const Pa
     if (m_ObjectCount >= kObjectBudget)
     {
         if (!m_BudgetReported)
-            Fault(file, pointer, "more than " + std::to_string(kObjectBudget) + " objects in one file (copies of prefabs included)",
+            Fault(file, pointer, "more than " + std::to_string(kObjectBudget) + " objects in one load (copies of prefabs included)",
                   "fewer objects");
         m_BudgetReported = true;
         return nullptr;
@@ -592,7 +592,7 @@ std::unique_ptr<ContentSet> LoadContent(const std::vector<ContentFile>& files, C
         std::string error;
         if (!ParseJsonText(f->text, parsed.document, error))
         {
-            faults.push_back({f->path, "", "not valid JSON: " + error, "a JSON document"});
+            faults.push_back({f->path, "", "not valid JSON: " + error, "well-formed JSON"});
             continue;
         }
         if (parsed.name.empty())
@@ -701,6 +701,9 @@ std::unique_ptr<ContentSet> LoadContent(const std::vector<ContentFile>& files, C
     for (ContentFault& f : faults)
         if (seen.insert(f.ToString()).second)
             unique.push_back(std::move(f));
+    // Grouped by file, in the order found within each.
+    std::stable_sort(unique.begin(), unique.end(),
+                     [](const ContentFault& a, const ContentFault& b) { return a.file < b.file; });
     faults = std::move(unique);
     return set;
 }

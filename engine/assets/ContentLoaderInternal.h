@@ -59,8 +59,9 @@ public:
     // Pass 2: every component's fields, references resolved, then each type's checks.
     void ReadFields();
 
-    // Most objects one file may expand to (copies of copies of prefabs included).
-    static constexpr int kObjectBudget = 20000;
+    // Most objects one builder makes: all prefabs of a load together, or one scene (copies of
+    // prefabs included). Content that expands beyond it is refused rather than built.
+    static constexpr int kObjectBudget = 10000;
     static constexpr int kMaxDepth = 64;
 
 private:

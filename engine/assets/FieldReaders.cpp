@@ -10,6 +10,8 @@ namespace engine::detail
 {
 using nlohmann::json;
 
+std::string FormatNumber(double value) { return json(value).dump(); }
+
 bool ReadBool(bool& out, const json& j, ReadContext& c)
 {
     if (!j.is_boolean())
@@ -99,7 +101,7 @@ bool ReadFloat(double& out, double limit, const json& j, ReadContext& c)
     double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > limit)
     {
-        c.Fault(DescribeJson(j) + ", out of range", "a finite number within +-" + json(limit).dump());
+        c.Fault(DescribeJson(j) + ", out of range", "a finite number within +-" + FormatNumber(limit));
         return false;
     }
     out = v;
@@ -370,7 +372,10 @@ Object* FindAccepted(Object* target, bool container, bool (*accepts)(Object*))
 void ReportWrongTarget(ReadContext& c, const Object* target, const std::string& wanted)
 {
     std::string what = TypeRegistry::NameOf(typeid(*target));
-    c.Fault("a reference to \"" + target->GetName() + "\", a " + what + (dynamic_cast<const GameObject*>(target) ? " without a " + wanted : ""),
+    // A component is named after its object.
+    auto* component = dynamic_cast<const Component*>(target);
+    const std::string& name = component && component->gameObject() ? component->GetObjectName() : target->GetName();
+    c.Fault("a reference to \"" + name + "\", a " + what + (dynamic_cast<const GameObject*>(target) ? " without a " + wanted : ""),
             "a reference to a " + wanted);
 }
 } // namespace engine::detail

@@ -98,6 +98,8 @@ Object* ReadReferenceTarget(const nlohmann::json& j, ReadContext& c, bool& conta
 // GameObject that `accepts` takes, else null.
 Object* FindAccepted(Object* target, bool container, bool (*accepts)(Object*));
 void ReportWrongTarget(ReadContext& c, const Object* target, const std::string& wanted);
+// The shortest text that reads back as `value`: "0.5", "3".
+std::string FormatNumber(double value);
 } // namespace detail
 
 template <class V>
@@ -253,8 +255,8 @@ void ReadValue(V& out, const nlohmann::json& j, ReadContext& c)
             }
             if (!curve.keys.empty() && key.time < curve.keys.back().time)
             {
-                c.Fault("a key at time " + std::to_string(key.time) + " after a key at time " +
-                            std::to_string(curve.keys.back().time),
+                c.Fault("a key at time " + FormatNumber(key.time) + " after a key at time " +
+                            FormatNumber(curve.keys.back().time),
                         "keys in rising time order");
                 ok = false;
             }

@@ -2,8 +2,6 @@
 
 #include "engine/log/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -67,28 +65,32 @@ bool Palette::Load(const std::string& path, std::string& error)
 
 bool Palette::Parse(const std::string& text, const std::string& sourceName, std::string& error)
 {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded())
-    {
-        error = sourceName + ": not valid JSON";
-        return false;
-    }
-    if (!doc.is_object() || !doc.contains("colors") || !doc["colors"].is_object())
-    {
-        error = sourceName + ": /colors: expected an object of name: \"#rrggbb\" entries";
-        return false;
-    }
     std::vector<std::pair<std::string, Color>> parsed;
-    for (auto it = doc["colors"].begin(); it != doc["colors"].end(); ++it)
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line))
     {
-        Color c;
-        if (!it->is_string() || !FromHex(it->get<std::string>(), c))
-        {
-            error = sourceName + ": /colors/" + it.key() + ": expected \"#rrggbb\" or \"#rrggbbaa\", got " +
-                    it->dump();
+        ++number;
+        std::istringstream words(line);
+        std::string name, hex, extra;
+        if (!(words >> name) || name.rfind("//", 0) == 0)
+            continue;
+        auto fail = [&](const std::string& what) {
+            error = sourceName + ":" + std::to_string(number) + ": " + what;
             return false;
-        }
-        parsed.emplace_back(it.key(), c);
+        };
+        Color c;
+        if (!(words >> hex))
+            return fail("'" + name + "' has no colour (expected: name #rrggbb)");
+        if (!FromHex(hex, c))
+            return fail("'" + name + "': expected #rrggbb or #rrggbbaa, got '" + hex + "'");
+        if (words >> extra)
+            return fail("'" + name + "': unexpected '" + extra + "' after the colour");
+        for (const auto& entry : parsed)
+            if (entry.first == name)
+                return fail("'" + name + "' is defined twice");
+        parsed.emplace_back(name, c);
     }
     Entries() = std::move(parsed);
     Reported().clear();

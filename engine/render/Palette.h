@@ -1,8 +1,11 @@
 #pragma once
-// Palette: the game's named colours, kept in content (content/palette.json) so the look is tuned
-// without code. The file holds sRGB hex colours as a designer picks them:
-//   { "colors": { "ally": "#2f7bff", "enemy": "#ff3b3b", "gate_panel": "#39d3ff80" } }
-// and Get returns them in linear space, ready for materials.
+// Palette: the game's named colours, kept in content (content/palette.txt) so the look is tuned
+// without code. The file holds one sRGB hex colour per line as a designer picks them, with
+// optional alpha; blank lines and lines starting with // are ignored:
+//   ally           #2f7bff
+//   gate_positive  #35c8ff8c
+// Get returns them in linear space, ready for materials. (A plain text file: content's JSON is
+// reserved for the asset database.)
 
 #include "engine/math/Types.h"
 
@@ -16,7 +19,7 @@ class Palette
 {
 public:
     // Replaces the palette with the file's colours. On a malformed file nothing changes and
-    // `error` says where and what ("file: /colors/ally: ...").
+    // `error` says where and what ("palette.txt:7: ...").
     static bool Load(const std::string& path, std::string& error);
     static bool Parse(const std::string& text, const std::string& sourceName, std::string& error);
 

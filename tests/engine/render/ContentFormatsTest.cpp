@@ -99,8 +99,7 @@ TEST(PrimitiveMeshes, EveryBuiltInMeshIsClosedAndFacesOutward)
 TEST(Palette, ColoursAreReadAsSrgbAndReturnedLinear)
 {
     std::string error;
-    ASSERT_TRUE(Palette::Parse(R"({"colors": {"ally": "#2f7bff", "glass": "#ffffff80"}})", "palette.json", error))
-        << error;
+    ASSERT_TRUE(Palette::Parse("// colours\n\nally  #2f7bff\nglass #FFFFFF80\n", "palette.txt", error)) << error;
     Color ally = Palette::Get("ally");
     EXPECT_NEAR(ally.r, Palette::SrgbToLinear(0x2f / 255.0f), 1e-6f);
     EXPECT_NEAR(ally.b, 1.0f, 1e-6f);
@@ -111,21 +110,21 @@ TEST(Palette, ColoursAreReadAsSrgbAndReturnedLinear)
 TEST(Palette, BadFilesSayWhereAndKeepTheLoadedColours)
 {
     std::string error;
-    ASSERT_TRUE(Palette::Parse(R"({"colors": {"ally": "#0000ff"}})", "good.json", error));
+    ASSERT_TRUE(Palette::Parse("ally #0000ff\n", "good.txt", error));
     struct Case
     {
         const char* text;
         const char* message;
     } cases[] = {
-        {"{", "bad.json: not valid JSON"},
-        {R"({"colours": {}})", "bad.json: /colors: expected an object of name: \"#rrggbb\" entries"},
-        {R"({"colors": {"ally": "blue"}})", "bad.json: /colors/ally: expected \"#rrggbb\" or \"#rrggbbaa\", got \"blue\""},
-        {R"({"colors": {"ally": "#12345g"}})", "bad.json: /colors/ally: expected \"#rrggbb\" or \"#rrggbbaa\", got \"#12345g\""},
-        {R"({"colors": {"ally": 3}})", "bad.json: /colors/ally: expected \"#rrggbb\" or \"#rrggbbaa\", got 3"},
+        {"ally\n", "bad.txt:1: 'ally' has no colour (expected: name #rrggbb)"},
+        {"\nally blue\n", "bad.txt:2: 'ally': expected #rrggbb or #rrggbbaa, got 'blue'"},
+        {"ally #12345g\n", "bad.txt:1: 'ally': expected #rrggbb or #rrggbbaa, got '#12345g'"},
+        {"ally #123456 x\n", "bad.txt:1: 'ally': unexpected 'x' after the colour"},
+        {"ally #123456\nally #654321\n", "bad.txt:2: 'ally' is defined twice"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_FALSE(Palette::Parse(c.text, "bad.json", error));
+        EXPECT_FALSE(Palette::Parse(c.text, "bad.txt", error));
         EXPECT_EQ(error, c.message);
     }
     EXPECT_NEAR(Palette::Get("ally").b, 1.0f, 1e-6f);
