@@ -29,7 +29,8 @@ template <class F> void RunCounted(benchmark::State& state, F&& body)
         allocations += scope.Count();
     }
     g_HotAllocations += allocations;
-    state.counters["allocs/call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/call"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_RandomRangeInt(benchmark::State& state)
@@ -56,10 +57,12 @@ BENCHMARK(BM_RandomInsideUnitCircle);
 void BM_PerlinNoise(benchmark::State& state)
 {
     float x = 0.0f;
-    RunCounted(state, [&] {
-        x += 0.013f;
-        benchmark::DoNotOptimize(Perlin::Noise(x, 0.5f * x));
-    });
+    RunCounted(state,
+               [&]
+               {
+                   x += 0.013f;
+                   benchmark::DoNotOptimize(Perlin::Noise(x, 0.5f * x));
+               });
 }
 BENCHMARK(BM_PerlinNoise);
 
@@ -70,12 +73,14 @@ void BM_CurveEvaluate(benchmark::State& state)
     for (int i = 0; i < keys; ++i)
         curve.AddKey(Keyframe{static_cast<float>(i), static_cast<float>(i % 3), 0.5f, -0.5f});
     float t = 0.0f;
-    RunCounted(state, [&] {
-        t += 0.37f;
-        if (t > static_cast<float>(keys))
-            t -= static_cast<float>(keys);
-        benchmark::DoNotOptimize(curve.Evaluate(t));
-    });
+    RunCounted(state,
+               [&]
+               {
+                   t += 0.37f;
+                   if (t > static_cast<float>(keys))
+                       t -= static_cast<float>(keys);
+                   benchmark::DoNotOptimize(curve.Evaluate(t));
+               });
 }
 BENCHMARK(BM_CurveEvaluate)->Arg(2)->Arg(32);
 
@@ -83,12 +88,14 @@ void BM_SmoothDampVector(benchmark::State& state)
 {
     Vector3 p(0.0f), v(0.0f);
     Vector3 target(10, 0, 5);
-    RunCounted(state, [&] {
-        p = SmoothDamp(p, target, v, 0.3f, 50.0f, 1.0f / 60.0f);
-        if (Distance(p, target) < 0.01f)
-            target = -target;
-        benchmark::DoNotOptimize(p);
-    });
+    RunCounted(state,
+               [&]
+               {
+                   p = SmoothDamp(p, target, v, 0.3f, 50.0f, 1.0f / 60.0f);
+                   if (Distance(p, target) < 0.01f)
+                       target = -target;
+                   benchmark::DoNotOptimize(p);
+               });
 }
 BENCHMARK(BM_SmoothDampVector);
 
@@ -119,8 +126,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::RecordTarget("math per-unit helpers allocations", bench::Format(static_cast<double>(g_HotAllocations), "", 0),
-                        "0", g_HotAllocations == 0);
+    bench::RecordTarget("math per-unit helpers allocations",
+                        bench::Format(static_cast<double>(g_HotAllocations), "", 0), "0",
+                        g_HotAllocations == 0);
     bench::PrintTargets();
     return 0;
 }
