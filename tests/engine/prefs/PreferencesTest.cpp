@@ -260,6 +260,33 @@ TEST_F(PreferencesTest, AnUnusableFolderFailsTheWriteWithAMessage)
     EXPECT_EQ(ReadFile(folder / "not-a-folder"), "x");
 }
 
+TEST_F(PreferencesTest, AReadOnlyFolderFailsTheWriteAndKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root; the blocked-temporary-file test covers the same path";
+    Preferences store(file);
+    ASSERT_TRUE(store.SetInt("A", 1));
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(store.SetInt("A", 2));
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Permission denied"));
+    EXPECT_EQ(store.GetInt("A"), 2);
+    EXPECT_EQ(Preferences(file).GetInt("A"), 1);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsMovedAside)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    WriteFile(file, R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1}})");
+    fs::permissions(file, fs::perms::none);
+    Preferences store(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be opened: Permission denied"));
+    EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+    EXPECT_TRUE(store.SetInt("A", 2));
+    EXPECT_EQ(Preferences(file).GetInt("A"), 2);
+}
+
 TEST_F(PreferencesTest, TheHookRunsAfterEverySuccessfulWrite)
 {
     Preferences store(file);
