@@ -147,7 +147,7 @@ CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide)
     const uint32_t fxSize = _UnitsPerSide / 4 + 1;
     p.m_AllyUnitPool = MakePool("AllyUnitPool", p.m_AllyUnit.Get(), _UnitsPerSide);
     p.m_EnemyUnitPool = MakePool("EnemyUnitPool", p.m_EnemyUnit.Get(), _UnitsPerSide);
-    p.m_BigAllyUnitPool = MakePool("BigAllyUnitPool", p.m_BigAllyUnit.Get(), 4);
+    p.m_BigAllyUnitPool = MakePool("BigAllyUnitPool", p.m_BigAllyUnit.Get(), _UnitsPerSide / 16 + 4);
     p.m_AllyDeathFXPool = MakePool("AllyDeathFXPool", p.m_AllyDeathFX.Get(), fxSize);
     p.m_EnemyDeathFXPool = MakePool("EnemyDeathFXPool", p.m_EnemyDeathFX.Get(), fxSize);
     p.m_MultipliedFXPool = MakePool("MultipliedFXPool", p.m_MultipliedFX.Get(), fxSize);

@@ -20,8 +20,8 @@ public:
 
     // Appends; grows to twice the capacity when full (all entries copied).
     void AddUnit(Unit* _Unit);
-    // Scans the live slots; a slot holding the unit receives the last live unit and the count
-    // drops by one, the scan going on to the new end. Returns whether the unit was found.
+    // The slot holding the unit receives the last live unit and the count drops by one (constant
+    // time: a unit knows its slot). Returns whether the unit was found.
     bool RemoveUnit(Unit* _Unit);
     // The unit in slot _ID when 0 ≤ _ID < Count(), otherwise null.
     Unit* GetUnit(int32_t _ID) const;
@@ -32,6 +32,9 @@ public:
     int32_t Capacity() const { return static_cast<int32_t>(m_Units.size()); }
 
 private:
+    // Slot _Slot receives the last live unit; the count drops by one.
+    void MoveLastInto(int32_t _Slot);
+
     std::vector<engine::Ref<Unit>> m_Units;
     int32_t m_UnitsIndex = 0;
 };

@@ -98,6 +98,10 @@ public:
     float CurrentAttackRadius() const;
 
 private:
+    friend class CrowdStorage;
+    // The unit's slot in its controller's storage, so removal needs no scan; -1 when not stored.
+    int32_t m_StorageSlot = -1;
+
     void CheckContinuousTimer();
     void RefreshSpeed();
 };
