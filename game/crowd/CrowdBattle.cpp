@@ -20,7 +20,7 @@ void Wall(engine::Scene& scene, const char* name, engine::Vector3 centre, engine
 {
     engine::GameObject* g = scene.CreateGameObject(name);
     g->transform()->SetPosition(centre);
-    g->AddComponent<engine::BoxCollider>()->size = size;
+    g->AddComponent<engine::BoxCollider>()->SetSize(size);
 }
 } // namespace
 

@@ -64,7 +64,7 @@ engine::GameObject* BuildUnit(engine::Scene& store, const char* name, UnitType s
     auto* pooled = g->AddComponent<PoolObject>();
     auto* rb = g->AddComponent<engine::Rigidbody>();
     auto* collider = g->AddComponent<engine::SphereCollider>();
-    collider->radius = UNIT_RADIUS;
+    collider->SetRadius(UNIT_RADIUS);
     auto* unit = g->AddComponent<Unit>();
     unit->m_UnitType = side;
     unit->m_BaseSpeed = speed;

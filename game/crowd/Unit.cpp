@@ -30,7 +30,7 @@ void Unit::Init()
     m_LastGateIndex = -1;
     Speed = m_BaseSpeed;
     if (engine::Rigidbody* rb = m_RB.Get())
-        rb->SetIsKinematic(false);
+        rb->SetKinematic(false);
     Target = nullptr;
     // 3. The controller has set m_Direction to the spawn direction.
     m_DefaultDirection = m_Direction;
@@ -148,7 +148,7 @@ void Unit::Die()
     if (engine::Rigidbody* rb = m_RB.Get())
     {
         rb->SetCollisionDetectionMode(engine::CollisionDetectionMode::Discrete);
-        rb->SetIsKinematic(true);
+        rb->SetKinematic(true);
     }
     // 4.
     if (CrowdController* controller = m_CrowdController.Get())

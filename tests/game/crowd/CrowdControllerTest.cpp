@@ -314,7 +314,7 @@ TEST_F(CrowdControllerTest, AUnitKilledInAFightCheckIsNotMultipliedByAGateInTheS
     GameObject* gateObject = scene().CreateGameObject("Gate");
     gateObject->SetLayer(CrowdLayers::EFFECTOR);
     auto* gate = gateObject->AddComponent<CloningGate>();
-    gateObject->AddComponent<SphereCollider>()->radius = 0.5f;
+    gateObject->AddComponent<SphereCollider>()->SetRadius(0.5f);
     gate->m_Index = 0;
     Ally({0, 0, 0});
     Enemy({0, 0, 0.5f});
