@@ -1,0 +1,13 @@
+#pragma once
+// PlayButton: starts a level of the current game mode; does nothing without one.
+
+#include "game/flow/ButtonListener.h"
+
+namespace StarterKit::UI
+{
+class PlayButton : public ButtonListener
+{
+public:
+    void OnPressed() override;
+};
+} // namespace StarterKit::UI
