@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
+#include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
 
 #include <algorithm>

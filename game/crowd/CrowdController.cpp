@@ -2,8 +2,9 @@
 
 #include "engine/physics/Physics.h"
 #include "game/crowd/Unit.h"
+#include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
-#include "game/foundation/PooledVisualFX.h"
+#include "game/crowd/PooledVisualFX.h"
 #include "game/interactables/GameClock.h"
 
 #include <algorithm>

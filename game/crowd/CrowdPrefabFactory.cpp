@@ -3,8 +3,9 @@
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
+#include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
-#include "game/foundation/PooledVisualFX.h"
+#include "game/crowd/PooledVisualFX.h"
 
 // ---- Tuning, and why -----------------------------------------------------------------------
 // The camera looks down a portrait arena about 12 world units wide, so 1 unit ≈ 90 px on a
@@ -84,7 +85,7 @@ engine::GameObject* BuildEffect(engine::Scene& store, const char* name)
     auto* pooled = g->AddComponent<PoolObject>();
     auto* fx = g->AddComponent<PooledVisualFX>();
     fx->m_PoolObject = pooled;
-    fx->m_Duration = FX_DURATION;
+    fx->m_Lifetime = FX_DURATION;
     return g;
 }
 

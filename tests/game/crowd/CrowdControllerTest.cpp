@@ -1,6 +1,6 @@
 #include "CrowdFixture.h"
 
-#include "game/foundation/PooledVisualFX.h"
+#include "game/crowd/PooledVisualFX.h"
 #include "game/interactables/Effector.h"
 
 #include <vector>
@@ -27,7 +27,7 @@ protected:
         int plays = 0;
         for (PooledVisualFX* f : fx)
             if (f->PoolData == prefabs.m_AllyDeathFXPool.get())
-                plays += f->m_Plays;
+                plays += f->PlayCount();
         return plays;
     }
 };

@@ -7,6 +7,7 @@
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/CrowdPrefabFactory.h"
 #include "game/crowd/Unit.h"
+#include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
 
 #include <gtest/gtest.h>
