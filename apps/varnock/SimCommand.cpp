@@ -27,11 +27,10 @@ int RunSim(const SimOptions& options)
 {
     engine::Time::Reset();
     engine::Scene prefabs("Prefabs");
-    engine::PhysicsWorld physics;
     engine::Scene scene("Sim");
     engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
-    loop.AddFixedStepSystem(&physics);
+    engine::PhysicsWorld physics(loop);
 
     CrowdBattleSettings settings;
     settings.m_UnitsPerSide = options.unitsPerSide;

@@ -94,8 +94,9 @@ static ICollidable* CollidableOf(engine::Collider* collider)
 void CrowdController::CheckCollision(Unit* _Unit)
 {
     const int found = engine::Physics::OverlapSphereNonAlloc(_Unit->Transform()->position(),
-                                                             _Unit->CurrentAttackRadius(), m_OverlapResults,
-                                                             OVERLAP_RESULTS, m_UnitsCollisionLayerMask);
+                                                             _Unit->CurrentAttackRadius(),
+                                                             std::span<engine::Collider*>(m_OverlapResults),
+                                                             m_UnitsCollisionLayerMask);
     for (int i = 0; i < found; ++i)
     {
         // A unit that died in an earlier exchange of this check fights nothing more: a gate would
@@ -110,8 +111,9 @@ void CrowdController::CheckCollision(Unit* _Unit)
 void CrowdController::CheckNewTarget(Unit* _Unit)
 {
     const int found = engine::Physics::OverlapSphereNonAlloc(_Unit->Transform()->position(),
-                                                             _Unit->m_DetectionRadius, m_TargetOverlapResults,
-                                                             TARGET_OVERLAP_RESULTS, m_UnitsTargetLayerMask);
+                                                             _Unit->m_DetectionRadius,
+                                                             std::span<engine::Collider*>(m_TargetOverlapResults),
+                                                             m_UnitsTargetLayerMask);
     if (found > 0)
         _Unit->SetTarget(m_TargetOverlapResults[0]->transform());
 }

@@ -21,11 +21,10 @@ TEST(CrowdBattle, TwoCrowdsFightToTheEndAndTheDeadGoBackToTheirPools)
 {
     Time::Reset();
     Scene store("Prefabs");
-    PhysicsWorld physics;
     Scene scene("Battle");
     Scene::SetActive(&scene);
     FrameLoop loop(scene);
-    loop.AddFixedStepSystem(&physics);
+    PhysicsWorld physics(loop);
     CrowdBattleSettings settings;
     settings.m_UnitsPerSide = 60;
     CrowdBattle* battle = CrowdBattle::Create(scene, store, settings);

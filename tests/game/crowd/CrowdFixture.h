@@ -48,10 +48,10 @@ protected:
     static bool InPool(const Unit* unit) { return !unit->gameObject()->activeInHierarchy(); }
 
     std::unique_ptr<engine::Scene> store;
-    std::unique_ptr<engine::PhysicsWorld> physics;
     CrowdPrefabs prefabs;
     std::unique_ptr<engine::Scene> sceneOwner;
     std::unique_ptr<engine::FrameLoop> loop;
+    std::unique_ptr<engine::PhysicsWorld> physics;
     engine::Scene* scenePtr = nullptr;
     PoolManager* pools = nullptr;
     CrowdController* allies = nullptr;
@@ -64,13 +64,12 @@ private:
     {
         engine::Time::Reset();
         store = std::make_unique<engine::Scene>("Prefabs");
-        physics = std::make_unique<engine::PhysicsWorld>();
         prefabs = CrowdPrefabFactory::Build(*store, 16);
         sceneOwner = std::make_unique<engine::Scene>("CrowdTest");
         scenePtr = sceneOwner.get();
         engine::Scene::SetActive(scenePtr);
         loop = std::make_unique<engine::FrameLoop>(*scenePtr);
-        loop->AddFixedStepSystem(physics.get());
+        physics = std::make_unique<engine::PhysicsWorld>(*loop);
         pools = scenePtr->CreateGameObject("Pools")->AddComponent<PoolManager>();
         CrowdPrefabFactory::RegisterPools(*pools, prefabs);
         allies = scenePtr->CreateGameObject("Allies")->AddComponent<CrowdController>();
@@ -81,11 +80,11 @@ private:
     }
     void Tear()
     {
+        physics.reset();
         loop.reset();
         sceneOwner.reset();
         engine::Scene::SetActive(nullptr);
         prefabs = CrowdPrefabs();
-        physics.reset();
         store.reset();
     }
 };
