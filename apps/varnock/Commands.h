@@ -1,6 +1,8 @@
 #pragma once
 // The subcommands of the varnock executable. Each returns the process exit code.
 
+#include <string>
+
 namespace varnock
 {
 struct SimOptions
@@ -11,4 +13,10 @@ struct SimOptions
     int unitsPerSide = 300;
 };
 int RunSim(const SimOptions& options);
+
+struct CheckOptions
+{
+    std::string folder = "content";
+};
+int RunCheck(const CheckOptions& options);
 } // namespace varnock

@@ -16,7 +16,13 @@ int main(int argc, char** argv)
     simCommand->add_option("--units", sim.unitsPerSide, "Units per side in the crowd battle")
         ->check(CLI::Range(0, 20000));
 
+    varnock::CheckOptions check;
+    CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
+    checkCommand->add_option("DIR", check.folder, "Content folder (default: content)");
+
     CLI11_PARSE(app, argc, argv);
+    if (checkCommand->parsed())
+        return varnock::RunCheck(check);
     if (simCommand->parsed())
         return varnock::RunSim(sim);
     return 0;
