@@ -1,17 +1,21 @@
 #pragma once
-// ButtonListener: the base of components that do something when the button on their object is
-// pressed. When created it hooks its OnPressed into the button's clicks; without a button on the
-// object it does nothing. The hook is removed when the listener goes away, so a button that
-// outlives it never calls a freed listener.
+// ButtonListener: the base of components that do something when their object is pressed.
+//
+// When created it looks on its own object for a Button: OnPressed (the override) is added to the
+// button's clicks. Failing that, it looks for an EventTrigger and adds a pointer-down entry that
+// calls OnPressed. With neither it does nothing. The click hook is removed when the listener goes
+// away, and the trigger entry holds the listener weakly, so neither can call a freed listener.
 
-#include "game/flow/ClickSource.h"
-
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
+#include "engine/ui/UI.h"
 
 namespace StarterKit::UI
 {
 class ButtonListener : public engine::Component
 {
+    VARNOCK_FIELDS(ButtonListener);
+
 public:
     ButtonListener() = default;
     // A copy is not hooked into anything yet.
@@ -27,6 +31,6 @@ public:
 private:
     void Unhook();
 
-    engine::Ref<IClickSource> m_Button;
+    engine::Ref<engine::Button> m_Button;
 };
 } // namespace StarterKit::UI

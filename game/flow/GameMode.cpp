@@ -38,6 +38,14 @@ const char* ToString(GameSubPhase subPhase)
     return "?";
 }
 
+VARNOCK_REGISTER_ENUM(GamePhase, {"MAIN_MENU", GamePhase::MAIN_MENU}, {"GAME", GamePhase::GAME},
+                      {"SUCCESS", GamePhase::SUCCESS}, {"FAILURE", GamePhase::FAILURE});
+VARNOCK_REGISTER_ENUM(GameSubPhase, {"NONE", GameSubPhase::NONE}, {"ROUND_PLAY", GameSubPhase::ROUND_PLAY},
+                      {"ROUND_TRANSITION", GameSubPhase::ROUND_TRANSITION});
+
+void GameMode::DescribeFields(engine::TypeBuilder<GameMode>&) {}
+VARNOCK_REGISTER_ASSET(GameMode, "GameMode");
+
 GameMode::~GameMode() = default;
 
 void GameMode::Load(GameModeLoader* gameModeLoader)

@@ -14,7 +14,7 @@
 
 #include "game/flow/GamePhase.h"
 #include "game/flow/GameProgressionEventHandler.h"
-#include "game/foundation/DataAsset.h"
+#include "engine/assets/Assets.h"
 
 #include "engine/core/Object.h"
 
@@ -26,10 +26,13 @@ namespace StarterKit
 {
 class GameModeLoader;
 
-class GameMode : public DataAsset
+class GameMode : public engine::Asset
 {
+    VARNOCK_FIELDS(GameMode);
+
 public:
-    ~GameMode() override;
+    // Abstract: a concrete mode (the game's own, a test's) derives from it.
+    ~GameMode() override = 0;
 
     // ---- process-wide ----
     // The loaded mode, or null.
@@ -88,7 +91,7 @@ public:
 protected:
     GameMode() = default;
     // A copy has the authored values only: not loaded, not playing, no tracker.
-    GameMode(const GameMode& other) : DataAsset(other) {}
+    GameMode(const GameMode& other) : Asset(other) {}
 
     // Forward to the loader; the change comes back through its receiver lists.
     void ChangePhase(GamePhase gamePhase);

@@ -4,6 +4,17 @@
 
 namespace StarterKit
 {
+void GameModeLoader::DescribeFields(engine::TypeBuilder<GameModeLoader>& t)
+{
+    t.Field("m_DefaultGameMode", &GameModeLoader::m_DefaultGameMode);
+    t.Field("m_Instantiate", &GameModeLoader::m_Instantiate);
+    t.Validate([](const GameModeLoader& loader, engine::Validation& v) {
+        if (!loader.m_DefaultGameMode)
+            v.Fault("/m_DefaultGameMode", "a game-mode loader without a game mode", "a reference to a game mode asset");
+    });
+}
+VARNOCK_REGISTER_COMPONENT(GameModeLoader, "GameModeLoader");
+
 GameModeLoader::~GameModeLoader()
 {
     // A loader freed without its destruction hook (never awoken) still must not leave a loaded
@@ -38,16 +49,15 @@ void GameModeLoader::Load(GameMode* gameMode)
     GameMode* mode = gameMode;
     if (m_Instantiate)
     {
-        std::unique_ptr<DataAsset> copy = gameMode->Clone();
-        auto* copiedMode = dynamic_cast<GameMode*>(copy.get());
-        if (!copiedMode)
+        std::unique_ptr<GameMode> copy = gameMode->CloneAs<GameMode>();
+        if (!copy)
         {
-            engine::Log::Error("GameModeLoader: the copy of " + gameMode->GetName() + " is not a GameMode", this);
+            engine::Log::Error("GameModeLoader: " + gameMode->GetName() + " cannot be copied (its type is not registered)",
+                               this);
             return;
         }
-        copy.release();
-        m_OwnedGameMode.reset(copiedMode);
-        mode = copiedMode;
+        m_OwnedGameMode = std::move(copy);
+        mode = m_OwnedGameMode.get();
     }
     // 2.
     m_GameMode = mode;

@@ -17,6 +17,8 @@ namespace StarterKit
 {
 class GameModeLoader : public engine::Component
 {
+    VARNOCK_FIELDS(GameModeLoader);
+
 public:
     ~GameModeLoader() override;
 

@@ -4,6 +4,12 @@
 
 namespace StarterKit
 {
+void GamePhaseListener::DescribeFields(engine::TypeBuilder<GamePhaseListener>& t)
+{
+    t.Field("m_GamePhase", &GamePhaseListener::m_GamePhase);
+}
+VARNOCK_REGISTER_COMPONENT(GamePhaseListener, "GamePhaseListener");
+
 GamePhaseListener::~GamePhaseListener()
 {
     Unsubscribe();

@@ -8,12 +8,15 @@
 
 #include "game/flow/GamePhase.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 namespace StarterKit
 {
 class GamePhaseListener : public engine::Component
 {
+    VARNOCK_FIELDS(GamePhaseListener);
+
 public:
     GamePhaseListener() = default;
     // A copy (a prefab instance) is not subscribed yet, whatever the original was.

@@ -4,6 +4,12 @@
 
 namespace StarterKit
 {
+void GameSubPhaseListener::DescribeFields(engine::TypeBuilder<GameSubPhaseListener>& t)
+{
+    t.Field("m_GameSubPhase", &GameSubPhaseListener::m_GameSubPhase);
+}
+VARNOCK_REGISTER_COMPONENT(GameSubPhaseListener, "GameSubPhaseListener");
+
 GameSubPhaseListener::~GameSubPhaseListener()
 {
     Unsubscribe();

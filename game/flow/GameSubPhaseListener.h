@@ -8,12 +8,15 @@
 
 #include "game/flow/GamePhase.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 namespace StarterKit
 {
 class GameSubPhaseListener : public engine::Component
 {
+    VARNOCK_FIELDS(GameSubPhaseListener);
+
 public:
     GameSubPhaseListener() = default;
     // A copy (a prefab instance) is not subscribed yet, whatever the original was.

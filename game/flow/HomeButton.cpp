@@ -4,6 +4,12 @@
 
 namespace StarterKit::UI
 {
+void HomeButton::DescribeFields(engine::TypeBuilder<HomeButton>& t)
+{
+    t.Base<ButtonListener>();
+}
+VARNOCK_REGISTER_COMPONENT(HomeButton, "HomeButton");
+
 void HomeButton::OnPressed()
 {
     if (GameMode* mode = GameMode::Current())

@@ -7,6 +7,8 @@ namespace StarterKit::UI
 {
 class HomeButton : public ButtonListener
 {
+    VARNOCK_FIELDS(HomeButton);
+
 public:
     void OnPressed() override;
 };

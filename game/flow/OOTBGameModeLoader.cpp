@@ -2,6 +2,14 @@
 
 namespace StarterKit
 {
+void OOTBGameModeLoader::DescribeFields(engine::TypeBuilder<OOTBGameModeLoader>& t)
+{
+    t.Base<GameModeLoader>();
+    t.Field("m_CurrentPhase", &OOTBGameModeLoader::m_CurrentPhase);
+    t.Field("m_CurrentSubPhase", &OOTBGameModeLoader::m_CurrentSubPhase);
+}
+VARNOCK_REGISTER_COMPONENT(OOTBGameModeLoader, "OOTBGameModeLoader");
+
 void OOTBGameModeLoader::ChangePhase(GamePhase gamePhase)
 {
     m_CurrentPhase = gamePhase;

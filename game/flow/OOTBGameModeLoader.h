@@ -8,6 +8,8 @@ namespace StarterKit
 {
 class OOTBGameModeLoader : public GameModeLoader
 {
+    VARNOCK_FIELDS(OOTBGameModeLoader);
+
 public:
     // Authored: the initial phase, then the current one.
     GamePhase m_CurrentPhase = GamePhase::MAIN_MENU;

@@ -7,6 +7,9 @@
 
 namespace StarterKit
 {
+void PhaseListenerInitializer::DescribeFields(engine::TypeBuilder<PhaseListenerInitializer>&) {}
+VARNOCK_REGISTER_COMPONENT(PhaseListenerInitializer, "PhaseListenerInitializer");
+
 void PhaseListenerInitializer::Awake()
 {
     std::vector<GamePhaseListener*> phaseListeners;

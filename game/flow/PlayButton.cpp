@@ -4,6 +4,12 @@
 
 namespace StarterKit::UI
 {
+void PlayButton::DescribeFields(engine::TypeBuilder<PlayButton>& t)
+{
+    t.Base<ButtonListener>();
+}
+VARNOCK_REGISTER_COMPONENT(PlayButton, "PlayButton");
+
 void PlayButton::OnPressed()
 {
     if (GameMode* mode = GameMode::Current())

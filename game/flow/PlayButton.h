@@ -7,6 +7,8 @@ namespace StarterKit::UI
 {
 class PlayButton : public ButtonListener
 {
+    VARNOCK_FIELDS(PlayButton);
+
 public:
     void OnPressed() override;
 };

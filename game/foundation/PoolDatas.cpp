@@ -2,6 +2,17 @@
 
 #include "game/foundation/PoolObject.h"
 
+void PoolDatas::DescribeFields(engine::TypeBuilder<PoolDatas>& t)
+{
+    t.Field("m_Prefab", &PoolDatas::m_Prefab);
+    t.Field("m_Size", &PoolDatas::m_Size);
+    t.Validate([](const PoolDatas& d, engine::Validation& v) {
+        if (!d.m_Prefab)
+            v.Fault("/m_Prefab", "a pool without a prefab", "a reference to the prefab the pool copies");
+    });
+}
+VARNOCK_REGISTER_ASSET(PoolDatas, "PoolDatas");
+
 void PoolDatas::Initialize()
 {
     engine::GameObject* prefab = m_Prefab.Get();

@@ -7,14 +7,16 @@
 // listed in that manager's m_PoolsDatas.
 
 #include "engine/core/Core.h"
-#include "game/foundation/DataAsset.h"
+#include "engine/assets/Assets.h"
 
 #include <cstdint>
 
 class PoolObject;
 
-class PoolDatas : public DataAsset
+class PoolDatas : public engine::Asset
 {
+    VARNOCK_FIELDS(PoolDatas);
+
 public:
     // Authored
     engine::Ref<engine::GameObject> m_Prefab; // the template the pool copies
@@ -34,8 +36,6 @@ public:
 
     // Gives a copy back to the pool named by its own PoolType, whichever descriptor this is.
     void Return(PoolObject* _Object);
-
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<PoolDatas>(*this); }
 
     PoolDatas() = default;
     PoolDatas(const PoolDatas&) = default;

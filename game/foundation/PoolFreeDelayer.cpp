@@ -2,6 +2,14 @@
 
 #include "game/foundation/PoolObject.h"
 
+void PoolFreeDelayer::DescribeFields(engine::TypeBuilder<PoolFreeDelayer>& t)
+{
+    t.Field("poolId", &PoolFreeDelayer::poolId);
+    t.Field("duration", &PoolFreeDelayer::duration);
+    t.Field("startOnAwake", &PoolFreeDelayer::startOnAwake);
+}
+VARNOCK_REGISTER_COMPONENT(PoolFreeDelayer, "PoolFreeDelayer");
+
 void PoolFreeDelayer::OnEnable()
 {
     if (startOnAwake)

@@ -3,12 +3,15 @@
 // enabled (with startOnAwake) or after StartDelayedFree(). A short effect that needs no other
 // owner frees itself this way. Disabling the object (returning it early) stops the wait.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 #include <string>
 
 class PoolFreeDelayer : public engine::Component
 {
+    VARNOCK_FIELDS(PoolFreeDelayer);
+
 public:
     std::string poolId;       // a label for designers; the pool is the object's own PoolObject
     float duration = 1.0f;    // game seconds

@@ -40,6 +40,12 @@ PoolObject* PoolFreeList::PopFront()
 
 // ---- PoolManager -----------------------------------------------------------------------------
 
+void PoolManager::DescribeFields(engine::TypeBuilder<PoolManager>& t)
+{
+    t.Field("m_PoolsDatas", &PoolManager::m_PoolsDatas);
+}
+VARNOCK_REGISTER_COMPONENT(PoolManager, "PoolManager");
+
 void PoolManager::Awake()
 {
     if (_Instance && _Instance.Get() != this)

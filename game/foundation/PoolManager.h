@@ -13,6 +13,7 @@
 //
 // After the pools are set up, taking and returning copies allocates nothing unless a pool grows.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "game/foundation/PoolObject.h"
 
@@ -43,6 +44,8 @@ private:
 
 class PoolManager : public engine::Component
 {
+    VARNOCK_FIELDS(PoolManager);
+
 public:
     // Authored: every pool the scene uses.
     std::vector<engine::Ref<PoolDatas>> m_PoolsDatas;

@@ -2,6 +2,12 @@
 
 #include "game/foundation/PoolDatas.h"
 
+void PoolObject::DescribeFields(engine::TypeBuilder<PoolObject>& t)
+{
+    t.Field("m_PoolType", &PoolObject::m_PoolType);
+}
+VARNOCK_REGISTER_COMPONENT(PoolObject, "PoolObject");
+
 PoolObject* PoolObject::CreateComponent(engine::GameObject* gameObject, PoolDatas* _PoolType)
 {
     PoolObject* poolObject = gameObject->AddComponent<PoolObject>();

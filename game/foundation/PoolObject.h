@@ -1,12 +1,15 @@
 #pragma once
 // PoolObject: the marker on every pooled copy (and on its template) naming the pool it belongs to.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 class PoolDatas;
 
 class PoolObject : public engine::Component
 {
+    VARNOCK_FIELDS(PoolObject);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
 

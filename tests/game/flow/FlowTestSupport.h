@@ -2,7 +2,6 @@
 // A small game mode that writes down what happens to it, and a scene fixture with one loader.
 
 #include "game/GameTestSupport.h"
-#include "game/flow/ClickSource.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/OOTBGameModeLoader.h"
 
@@ -21,12 +20,14 @@ inline std::vector<std::string>& Journal()
     return journal;
 }
 
+// Registered with content in GameModeTest.cpp, so that loaders can copy it.
 class RecordingMode : public GameMode
 {
+    VARNOCK_FIELDS(RecordingMode) { (void)t; }
+
 public:
     RecordingMode() = default;
     RecordingMode(const RecordingMode& other) = default;
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<RecordingMode>(*this); }
 
     using GameMode::ChangePhase;
     using GameMode::ChangeSubPhase;
@@ -64,17 +65,7 @@ private:
 
 class OtherMode : public GameMode
 {
-public:
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<OtherMode>(*this); }
-};
-
-// Any component with a click list counts as a button.
-class TestButton : public engine::Component, public StarterKit::UI::IClickSource
-{
-public:
-    engine::Event<>& ClickList() override { return onClick; }
-    void Click() { onClick.Invoke(); }
-    engine::Event<> onClick;
+    VARNOCK_FIELDS(OtherMode) { (void)t; }
 };
 
 class FlowTest : public gametest::SceneTest

@@ -8,6 +8,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using Strings = std::vector<std::string>;
 
+VARNOCK_REGISTER_ASSET(flowtest::RecordingMode, "RecordingMode");
+VARNOCK_REGISTER_ASSET(flowtest::OtherMode, "OtherMode");
+
 namespace
 {
 TEST_F(FlowTest, TheLoaderBroadcastsMainMenuOnceAtStartHookFirst)
@@ -173,9 +176,9 @@ class TypedLoader : public OOTBGameModeLoader
 };
 class TypedMode : public GameModeOf<TypedLoader>
 {
-public:
-    std::unique_ptr<DataAsset> Clone() const override { return std::make_unique<TypedMode>(*this); }
+    VARNOCK_FIELDS(TypedMode) { (void)t; }
 };
+VARNOCK_REGISTER_ASSET(TypedMode, "TypedMode");
 
 TEST_F(FlowTest, ATypedModeSeesItsLoaderOnlyWhenItIsOfThatType)
 {

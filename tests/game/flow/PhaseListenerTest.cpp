@@ -76,34 +76,49 @@ TEST_F(FlowTest, AListenerThatWasNeverCreatedIsNotCalledAfterItIsGone)
 
 TEST_F(FlowTest, PlayAndHomeButtonsSwitchPhases)
 {
-    TestButton *play = nullptr, *home = nullptr;
+    engine::Button *play = nullptr, *home = nullptr;
     Author([&] {
         AddLoader(&m_Asset);
         GameObject* playObject = scene().CreateGameObject("Play");
-        play = playObject->AddComponent<TestButton>();
+        play = playObject->AddComponent<engine::Button>();
         playObject->AddComponent<UI::PlayButton>();
         GameObject* homeObject = scene().CreateGameObject("Home");
-        home = homeObject->AddComponent<TestButton>();
+        home = homeObject->AddComponent<engine::Button>();
         homeObject->AddComponent<UI::HomeButton>();
         // A button listener without a button does nothing.
         scene().CreateGameObject("Bare")->AddComponent<UI::PlayButton>();
     });
     Frame();
-    play->Click();
+    play->onClick.Invoke();
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::GAME);
     EXPECT_TRUE(CurrentMode()->IsPlaying());
-    home->Click();
+    home->onClick.Invoke();
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
 
     // The listener goes, the button stays: clicking reaches nothing freed.
     engine::Destroy(play->GetComponent<UI::PlayButton>());
     Frame();
-    play->Click();
+    play->onClick.Invoke();
+    EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
+
+    // Without a Button, a pointer-down entry on an EventTrigger presses it.
+    engine::EventTrigger* trigger = nullptr;
+    Author([&] {
+        GameObject* touchArea = scene().CreateGameObject("TouchArea");
+        trigger = touchArea->AddComponent<engine::EventTrigger>();
+        touchArea->AddComponent<UI::PlayButton>();
+    });
+    trigger->OnPointerDown(engine::PointerEventData{});
+    EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::GAME);
+    engine::Destroy(trigger->GetComponent<UI::PlayButton>());
+    Frame();
+    home->onClick.Invoke();
+    trigger->OnPointerDown(engine::PointerEventData{}); // the entry outlives its listener harmlessly
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
 
     // Without a current mode the buttons do nothing.
     engine::Destroy(scene().Find("GameModeLoader"));
     Frame();
-    home->Click();
+    home->onClick.Invoke();
 }
 } // namespace
