@@ -1,5 +1,6 @@
 #include "game/crowd/CrowdController.h"
 
+#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/Unit.h"
 #include "game/foundation/PoolDatas.h"
@@ -246,7 +247,7 @@ engine::Routine CrowdController::ClearUnitsRoutine(int32_t _TotalDeaths, int32_t
                                                    std::function<void()> _OnAllCleared, float _Delay)
 {
     // 1.
-    if (std::fabs(_Delay) > 1e-6f)
+    if (!engine::Mathf::Approximately(_Delay, 0.0f))
         co_await engine::WaitForSeconds(_Delay);
     // 2. An empty slot still counts as a death, so the clear ends on schedule.
     int32_t deaths = 0;
@@ -266,3 +267,25 @@ engine::Routine CrowdController::ClearUnitsRoutine(int32_t _TotalDeaths, int32_t
     if (_OnAllCleared)
         _OnAllCleared();
 }
+
+void CrowdController::DescribeFields(engine::TypeBuilder<CrowdController>& t)
+{
+    t.Field("m_TimeBeforeDeath", &CrowdController::m_TimeBeforeDeath);
+    t.Field("m_OverlapBudgetPerFrame", &CrowdController::m_OverlapBudgetPerFrame);
+    t.Field("m_TargetingBudgetPerFrame", &CrowdController::m_TargetingBudgetPerFrame);
+    t.Field("m_VelocityCheckBudgetPerFrame", &CrowdController::m_VelocityCheckBudgetPerFrame);
+    t.Field("m_UnitsCollisionLayerMask", &CrowdController::m_UnitsCollisionLayerMask);
+    t.Field("m_UnitsTargetLayerMask", &CrowdController::m_UnitsTargetLayerMask);
+    t.Field("m_OnlyTargetIfOverwatch", &CrowdController::m_OnlyTargetIfOverwatch);
+    t.Field("m_UnitPool", &CrowdController::m_UnitPool);
+    t.Field("m_UnitBigPool", &CrowdController::m_UnitBigPool);
+    t.Field("m_DeathFXPool", &CrowdController::m_DeathFXPool);
+    t.Field("m_MultipliedFXPool", &CrowdController::m_MultipliedFXPool);
+    t.Validate([](const CrowdController& c, engine::Validation& v) {
+        if (c.m_OverlapBudgetPerFrame < 0 || c.m_TargetingBudgetPerFrame < 0 || c.m_VelocityCheckBudgetPerFrame < 0)
+            v.Fault("", "a negative pass budget", "budgets of 0 or more iterations per physics step");
+        if (c.m_TimeBeforeDeath < 0.0f)
+            v.Fault("/m_TimeBeforeDeath", "a negative death delay", "0 or more seconds");
+    });
+}
+VARNOCK_REGISTER_COMPONENT(CrowdController, "CrowdController");

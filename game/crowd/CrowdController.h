@@ -17,6 +17,7 @@
 // After warm-up (pools filled, storage and waiting list grown) nothing in the physics step
 // allocates.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/event/Event.h"
 #include "game/crowd/CrowdStorage.h"
@@ -35,6 +36,8 @@ class Unit;
 class CrowdController : public engine::Component
 {
 public:
+    VARNOCK_FIELDS(CrowdController);
+
     static constexpr int OVERLAP_RESULTS = 4;
     static constexpr int TARGET_OVERLAP_RESULTS = 1;
 

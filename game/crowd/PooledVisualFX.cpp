@@ -29,3 +29,10 @@ void PooledVisualFX::OnStopped()
     if (PoolObject* pooled = m_PoolObject.Get())
         pooled->Clear();
 }
+
+void PooledVisualFX::DescribeFields(engine::TypeBuilder<PooledVisualFX>& t)
+{
+    t.Field("m_PoolObject", &PooledVisualFX::m_PoolObject);
+    t.Field("m_Lifetime", &PooledVisualFX::m_Lifetime);
+}
+VARNOCK_REGISTER_COMPONENT(PooledVisualFX, "PooledVisualFX");

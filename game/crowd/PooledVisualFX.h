@@ -7,6 +7,7 @@
 // Playing again while it plays restarts the lifetime. Deactivating the copy (a pool clearing
 // everything) stops the wait without a second return.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 class PoolDatas;
@@ -15,6 +16,8 @@ class PoolObject;
 class PooledVisualFX : public engine::Component
 {
 public:
+    VARNOCK_FIELDS(PooledVisualFX);
+
     // ---- tunable ----
     engine::Ref<PoolObject> m_PoolObject;
     // Seconds from Play to the return to the pool.

@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
 #include "game/interactables/Effector.h"
+#include "game/foundation/PoolObject.h"
 #include "game/interactables/GameClock.h"
 
 #include <cmath>
@@ -174,3 +175,24 @@ float Unit::CurrentAttackRadius() const
 {
     return transform()->localScale().x * m_AttackRadiusMultiplier;
 }
+
+void Unit::DescribeFields(engine::TypeBuilder<Unit>& t)
+{
+    t.Base<Attackable>();
+    t.Field("m_AttackRadiusMultiplier", &Unit::m_AttackRadiusMultiplier);
+    t.Field("m_DetectionRadius", &Unit::m_DetectionRadius);
+    t.Field("m_BaseSpeed", &Unit::m_BaseSpeed);
+    t.Field("m_BoostDepleteCurve", &Unit::m_BoostDepleteCurve);
+    t.Field("m_UnitType", &Unit::m_UnitType);
+    t.Field("m_PoolObject", &Unit::m_PoolObject);
+    t.Field("m_RB", &Unit::m_RB);
+    t.Field("m_Collider", &Unit::m_Collider);
+    t.Validate([](const Unit& u, engine::Validation& v) {
+        if (u.m_BaseSpeed < 0.0f)
+            v.Fault("/m_BaseSpeed", "a negative cruising speed", "a speed of 0 or more, world units per second");
+        if (u.m_AttackRadiusMultiplier <= 0.0f)
+            v.Fault("/m_AttackRadiusMultiplier", "an attack radius that reaches nothing", "a multiplier above 0");
+    });
+}
+VARNOCK_REGISTER_ENUM(UnitType, {"NEUTRAL", UnitType::NEUTRAL}, {"ALLY", UnitType::ALLY}, {"ENEMY", UnitType::ENEMY});
+VARNOCK_REGISTER_COMPONENT(Unit, "Unit");

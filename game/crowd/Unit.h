@@ -12,6 +12,7 @@
 // sampled by the velocity pass, and a continuous-detection period ends at the first refresh after
 // it, not exactly on time.
 
+#include "engine/assets/Assets.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/crowd/UnitType.h"
 #include "game/interactables/Attackable.h"
@@ -29,6 +30,8 @@ class PoolObject;
 class Unit : public Attackable
 {
 public:
+    VARNOCK_FIELDS(Unit);
+
     // Global size multiplier applied to a unit's scale by Init (and by UnitScaler). Changing it
     // does not resize live units.
     static inline float s_SizeModifier = 1.0f;

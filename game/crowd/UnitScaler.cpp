@@ -41,3 +41,10 @@ void UnitScaler::OnTakenDamage(int32_t _Damage)
     const engine::Vector3 high = m_InitialScale * Unit::s_SizeModifier;
     target->SetLocalScale(low + (high - low) * ratio);
 }
+
+void UnitScaler::DescribeFields(engine::TypeBuilder<UnitScaler>& t)
+{
+    t.Field("m_ScaleTarget", &UnitScaler::m_ScaleTarget);
+    t.Field("m_MinScale", &UnitScaler::m_MinScale);
+}
+VARNOCK_REGISTER_COMPONENT(UnitScaler, "UnitScaler");

@@ -2,6 +2,7 @@
 // UnitScaler: shrinks a visual as the attackable beside it loses life, from its created scale at
 // full life down to m_MinScale at zero, both times the global unit size.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@ class Attackable;
 class UnitScaler : public engine::Component
 {
 public:
+    VARNOCK_FIELDS(UnitScaler);
+
     // ---- tunable ----
     engine::Ref<engine::Transform> m_ScaleTarget;
     // Uniform scale at zero life.

@@ -47,3 +47,9 @@ void Attackable::CollideWith(ICollidable* _Other)
     other->TakeDamage(damage);
     TakeDamage(damage);
 }
+
+void Attackable::DescribeFields(engine::TypeBuilder<Attackable>& t)
+{
+    t.Field("m_MaxLife", &Attackable::m_MaxLife);
+}
+VARNOCK_REGISTER_COMPONENT(Attackable, "Attackable");

@@ -7,6 +7,7 @@
 // Units derive from it, enemy spawners use it as their health and destructible obstacles build on
 // it. A negative m_MaxLife makes it invulnerable: it keeps life 1 and still reports every hit.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/event/Event.h"
 #include "game/interactables/ICollidable.h"
@@ -16,6 +17,8 @@
 class Attackable : public engine::Component, public ICollidable
 {
 public:
+    VARNOCK_FIELDS(Attackable);
+
     // Seconds after Init during which the attackable is not yet armed.
     static constexpr float SPAWN_PROTECTION = 0.1f;
 

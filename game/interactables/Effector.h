@@ -4,6 +4,7 @@
 // names; the effect is applied from the unit's side (Unit::CollideWith calls ApplyEffect), so
 // the effector's own CollideWith does nothing.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "game/interactables/ICollidable.h"
 
@@ -18,6 +19,8 @@ class Unit;
 class Effector : public engine::Component, public ICollidable
 {
 public:
+    VARNOCK_FIELDS(Effector);
+
     enum class EColliderType : int32_t
     {
         BOX = 0,
