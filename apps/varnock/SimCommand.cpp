@@ -4,6 +4,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdBattle.h"
 
@@ -26,6 +27,7 @@ void PrintCounts(const CrowdBattleCounts& c)
 int RunSim(const SimOptions& options)
 {
     engine::Time::Reset();
+    engine::Random::InitState(options.randomState);
     engine::Scene prefabs("Prefabs");
     engine::Scene scene("Sim");
     engine::Scene::SetActive(&scene);

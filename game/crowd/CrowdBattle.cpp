@@ -1,5 +1,6 @@
 #include "game/crowd/CrowdBattle.h"
 
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
@@ -106,8 +107,11 @@ void CrowdBattle::SpawnOne(UnitType _Side, int32_t _Index)
     const int32_t slot = _Index % n;
     const int32_t row = slot / m_Columns;
     const int32_t column = slot % m_Columns;
-    const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(m_Columns - 1)) * m_Settings.m_Spacing;
-    const float z = 0.5f * m_Settings.m_Gap + static_cast<float>(row) * m_Settings.m_Spacing;
+    const float jitter = m_Settings.m_Jitter;
+    const float x = (static_cast<float>(column) - 0.5f * static_cast<float>(m_Columns - 1)) * m_Settings.m_Spacing +
+                    engine::Random::Range(-jitter, jitter);
+    const float z = 0.5f * m_Settings.m_Gap + static_cast<float>(row) * m_Settings.m_Spacing +
+                    engine::Random::Range(-jitter, jitter);
     const bool enemy = _Side == UnitType::ENEMY;
     CrowdController* controller = enemy ? m_Enemies.Get() : m_Allies.Get();
     if (!controller)

@@ -25,6 +25,9 @@ struct CrowdBattleSettings
     float m_Gap = 8.0f;
     // Centre-to-centre distance of units in a spawn block (a unit is 0.6 across).
     float m_Spacing = 0.8f;
+    // Each unit is placed up to this far off its block slot along x and z (from the shared random
+    // generator), so the fronts are ragged as a fired crowd's would be.
+    float m_Jitter = 0.15f;
     bool m_Reinforce = false;
     // Big allies (20 lives each) placed in the allies' front row, taken from the big-unit pool.
     int32_t m_BigAllies = 0;

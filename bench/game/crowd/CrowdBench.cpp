@@ -10,6 +10,7 @@
 // fits well inside the 20 ms fixed step, and the steady state allocates nothing.
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdBattle.h"
 #include "game/crowd/CrowdController.h"
@@ -86,6 +87,7 @@ void BM_CrowdBattleStep(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Time::Reset();
+    Random::InitState(1);
     auto store = std::make_unique<Scene>("Prefabs");
     auto scene = std::make_unique<Scene>("CrowdBench");
     Scene::SetActive(scene.get());

@@ -1,6 +1,7 @@
 #include "game/crowd/CrowdBattle.h"
 
 #include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
@@ -20,6 +21,7 @@ namespace
 TEST(CrowdBattle, TwoCrowdsFightToTheEndAndTheDeadGoBackToTheirPools)
 {
     Time::Reset();
+    Random::InitState(7);
     Scene store("Prefabs");
     Scene scene("Battle");
     Scene::SetActive(&scene);
