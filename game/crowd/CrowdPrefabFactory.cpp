@@ -34,8 +34,8 @@
 // Detection. 12 units, about one screen width: a unit turns toward an enemy as soon as the
 // player can see both.
 //
-// Effects. A death puff and a multiplication flash last 0.5 s; their pools hold a quarter of a
-// side's units, enough for the heaviest clash in a normal level.
+// Effects. A death puff and a multiplication flash last 0.5 s; their pools hold half a side's
+// units (plus 32), so even a whole front dying within half a second never makes a pool grow.
 namespace
 {
 constexpr float UNIT_RADIUS = 0.3f;
@@ -145,7 +145,7 @@ CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide)
     p.m_EnemyDeathFX = BuildEffect(_PrefabStore, "EnemyDeathFX");
     p.m_MultipliedFX = BuildEffect(_PrefabStore, "MultipliedFX");
 
-    const uint32_t fxSize = _UnitsPerSide / 4 + 1;
+    const uint32_t fxSize = _UnitsPerSide / 2 + 32;
     p.m_AllyUnitPool = MakePool("AllyUnitPool", p.m_AllyUnit.Get(), _UnitsPerSide);
     p.m_EnemyUnitPool = MakePool("EnemyUnitPool", p.m_EnemyUnit.Get(), _UnitsPerSide);
     p.m_BigAllyUnitPool = MakePool("BigAllyUnitPool", p.m_BigAllyUnit.Get(), _UnitsPerSide / 16 + 4);

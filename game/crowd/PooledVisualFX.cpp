@@ -1,5 +1,6 @@
 #include "game/crowd/PooledVisualFX.h"
 
+#include "engine/loop/Time.h"
 #include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolObject.h"
 
@@ -11,16 +12,14 @@ void PooledVisualFX::Init(PoolDatas* _Data)
 void PooledVisualFX::Play()
 {
     ++m_Plays;
-    if (m_Playing)
-        StopRoutine(m_Routine);
     m_Playing = true;
-    m_Routine = StartRoutine(PlayRoutine());
+    m_EndTime = engine::Time::time() + m_Lifetime;
 }
 
-engine::Routine PooledVisualFX::PlayRoutine()
+void PooledVisualFX::Update()
 {
-    co_await engine::WaitForSeconds(m_Lifetime);
-    OnStopped();
+    if (m_Playing && engine::Time::time() >= m_EndTime)
+        OnStopped();
 }
 
 void PooledVisualFX::OnStopped()

@@ -5,7 +5,10 @@
 // Until particle systems exist, the effect's particles are its lifetime: Play() runs for
 // m_Lifetime seconds of game time, then the effect stops and returns m_PoolObject to its pool.
 // Playing again while it plays restarts the lifetime. Deactivating the copy (a pool clearing
-// everything) stops the wait without a second return.
+// everything) stops it without a second return.
+//
+// The lifetime is checked in Update rather than waited for in a routine: hundreds of effects play
+// at once in a big fight, and every new peak of running routines would grow the scheduler.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
@@ -26,7 +29,8 @@ public:
     // The pool it was taken from; set by Init.
     engine::Ref<PoolDatas> PoolData;
 
-    bool ReceivesFrameCalls() const override { return false; }
+    void Update() override;
+    void OnDisable() override { m_Playing = false; }
 
     void Init(PoolDatas* _Data);
     void Play();
@@ -35,10 +39,9 @@ public:
     int PlayCount() const { return m_Plays; }
 
 private:
-    engine::Routine PlayRoutine();
     void OnStopped();
 
-    engine::RoutineHandle m_Routine;
+    float m_EndTime = 0.0f;
     bool m_Playing = false;
     int m_Plays = 0;
 };

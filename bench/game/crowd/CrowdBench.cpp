@@ -115,15 +115,17 @@ void BM_CrowdBattleStep(benchmark::State& state)
     const CrowdBattleCounts before = battle->Counts();
     Clock::duration stepTime{};
     int steps = 0;
-    bench::AllocationScope allocations;
+    uint64_t allocated = 0;
     for (auto _ : state)
     {
+        // Counted around the step alone: the benchmark library's own loop may allocate.
+        const bench::AllocationScope allocations;
         const auto start = Clock::now();
         loop.Tick(FIXED_STEP);
         stepTime += Clock::now() - start;
+        allocated += allocations.Count();
         ++steps;
     }
-    const uint64_t allocated = allocations.Count();
     const CrowdBattleCounts after = battle->Counts();
 
     Result r;
