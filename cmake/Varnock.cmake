@@ -7,7 +7,8 @@ endif()
 
 # Warnings (and, in the dev preset, errors) apply to our own targets only, never to system headers.
 function(varnock_target name)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+  # -Wshadow=local is GCC's; em++ (clang) does not know it.
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-missing-field-initializers)
   if(VARNOCK_WERROR)
     target_compile_options(${name} PRIVATE -Werror)
   endif()
@@ -40,4 +41,27 @@ function(varnock_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark varnock_bench_support)
   varnock_target(${name})
+endfunction()
+
+# Links every library whose types content may name (game/<x> → varnock_game_<x>, engine/<m> →
+# varnock_<m>) and keeps all of their object files: those types register themselves statically,
+# and a type that nothing else calls would otherwise be dropped by the linker and read as unknown.
+# Call it after the game and engine folders were added (apps, tests, bench are).
+function(varnock_link_content_types target)
+  foreach(pair IN ITEMS "game;varnock_game_" "engine;varnock_")
+    list(GET pair 0 dir)
+    list(GET pair 1 prefix)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+      set(lib ${prefix}${child})
+      if(TARGET ${lib})
+        get_target_property(kind ${lib} TYPE)
+        target_link_libraries(${target} PRIVATE ${lib})
+        if(kind STREQUAL "STATIC_LIBRARY")
+          target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -1,6 +1,8 @@
 #pragma once
 // The subcommands of the varnock executable. Each returns the process exit code.
 
+#include <string>
+
 namespace varnock
 {
 struct SimOptions
@@ -10,4 +12,10 @@ struct SimOptions
     float frameTime = 1.0f / 60.0f;
 };
 int RunSim(const SimOptions& options);
+
+struct CheckOptions
+{
+    std::string folder = "content";
+};
+int RunCheck(const CheckOptions& options);
 } // namespace varnock

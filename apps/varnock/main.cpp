@@ -14,7 +14,13 @@ int main(int argc, char** argv)
     simCommand->add_option("--random", sim.randomState, "State of the shared random generator");
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
 
+    varnock::CheckOptions check;
+    CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
+    checkCommand->add_option("DIR", check.folder, "Content folder (default: content)");
+
     CLI11_PARSE(app, argc, argv);
+    if (checkCommand->parsed())
+        return varnock::RunCheck(check);
     if (simCommand->parsed())
         return varnock::RunSim(sim);
     return 0;

@@ -199,7 +199,7 @@ void Scene::QueueDestroy(Object* object, float delay)
 
 void Scene::FlushDestroyed()
 {
-    const double now = Time::timeAsDouble();
+    const double now = Time::timeAsDouble() + kTimeTolerance;
     // OnDestroy may destroy more; those run in this same flush.
     for (std::size_t i = 0; i < m_DestroyQueue.size(); ++i)
     {

@@ -8,6 +8,10 @@
 
 namespace engine
 {
+// Frame times arrive as floats, so five frames of 0.02 s add up to a hair under 0.1 s. Timed waits
+// and delayed destruction count a time within this many seconds of their target as reached.
+inline constexpr double kTimeTolerance = 1e-5;
+
 namespace detail
 {
 struct TimeState

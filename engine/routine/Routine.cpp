@@ -294,9 +294,9 @@ bool RoutineScheduler::IsReady(const Entry& e, bool fixedPass) const
     case WaitKind::NextFrame:
         return frame >= p.waitFrame;
     case WaitKind::GameTime:
-        return frame >= p.waitFrame && Time::timeAsDouble() >= p.waitUntil;
+        return frame >= p.waitFrame && Time::timeAsDouble() + kTimeTolerance >= p.waitUntil;
     case WaitKind::RealTime:
-        return frame >= p.waitFrame && Time::realtimeAsDouble() >= p.waitUntil;
+        return frame >= p.waitFrame && Time::realtimeAsDouble() + kTimeTolerance >= p.waitUntil;
     case WaitKind::Condition:
         return frame >= p.waitFrame && (!p.condition || p.condition() == p.conditionValue);
     default:

@@ -1,0 +1,38 @@
+#pragma once
+// WebCanvas: the page's canvas (#canvas) and the size of its drawing buffer.
+//
+// The page lays the canvas out (the whole viewport on a portrait phone, a portrait column
+// centred in a landscape window); Update() makes the drawing buffer match the canvas's CSS size
+// times devicePixelRatio, so the game draws one pixel per device pixel and follows resizes,
+// rotation and zoom (which changes the ratio). Call it at the start of every frame.
+
+#include "engine/math/Types.h"
+
+namespace varnock::web
+{
+class WebCanvas
+{
+public:
+    static constexpr const char* kSelector = "#canvas";
+
+    // Returns true when the drawing buffer changed size.
+    bool Update();
+
+    int width() const { return m_Width; }   // drawing buffer, device pixels
+    int height() const { return m_Height; }
+    double cssWidth() const { return m_CssWidth; }
+    double cssHeight() const { return m_CssHeight; }
+    double devicePixelRatio() const { return m_Ratio; }
+
+    // A point in CSS pixels relative to the canvas's top-left corner, in engine screen pixels
+    // (device pixels, origin bottom-left).
+    engine::Vector2 ToScreen(double cssX, double cssY) const;
+
+private:
+    int m_Width = 0;
+    int m_Height = 0;
+    double m_CssWidth = 0.0;
+    double m_CssHeight = 0.0;
+    double m_Ratio = 1.0;
+};
+} // namespace varnock::web

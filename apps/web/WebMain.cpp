@@ -1,0 +1,234 @@
+// The browser build's entry point: loads the persistent data folder, then runs the game one
+// frame per animation frame of the page (emscripten_set_main_loop with the browser's rate).
+#include "PreviewRenderer.h"
+#include "TouchPointer.h"
+#include "WebCanvas.h"
+#include "WebStorage.h"
+#include "WebTestHook.h"
+
+#include "engine/core/Core.h"
+#include "engine/log/Log.h"
+#include "engine/loop/Loop.h"
+#include "engine/prefs/Prefs.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace varnock::web
+{
+namespace
+{
+// Pointer events arrive between frames; the game receives them at the start of the next frame,
+// in order, so that game code only ever runs inside the frame loop.
+struct PointerEvent
+{
+    enum class Kind
+    {
+        Down,
+        Move,
+        Up
+    };
+    Kind kind;
+    engine::Vector2 position;
+};
+
+class WebHost
+{
+public:
+    WebHost()
+        : m_Loop(m_Scene),
+          m_Touch({[this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Down, p}); },
+                   [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Move, p}); },
+                   [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Up, p}); }})
+    {
+    }
+
+    bool Start();
+    void Frame();
+
+private:
+    void Deliver(const PointerEvent& e);
+    void RegisterInput();
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+
+    engine::Scene m_Scene{"Sandbox"};
+    engine::FrameLoop m_Loop;
+    WebCanvas m_Canvas;
+    TouchPointer m_Touch;
+    PreviewRenderer m_Renderer;
+    std::vector<PointerEvent> m_Pending;
+    bool m_MouseDown = false;
+    double m_LastFrameMs = -1.0;
+    double m_LastSyncMs = 0.0;
+};
+
+constexpr long kMouseId = -1;            // touch identifiers are never negative
+constexpr double kAnalyticsSyncMs = 5000; // how often the data folder is saved while playing
+
+bool WebHost::Start()
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.antialias = true;
+    attributes.depth = true;
+    attributes.preserveDrawingBuffer = false;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebCanvas::kSelector, &attributes);
+    if (context <= 0)
+    {
+        engine::Log::Error("This browser has no WebGL 2: the game cannot draw");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    if (!m_Renderer.Init())
+        return false;
+    m_Loop.SetRenderer(&m_Renderer);
+
+    engine::Time::Reset();
+    engine::GameObject* spinner = m_Scene.CreateGameObject("Spinner");
+    spinner->AddComponent<Spinner>();
+
+    RegisterInput();
+    m_Canvas.Update();
+    return true;
+}
+
+void WebHost::RegisterInput()
+{
+    // Returning true from the touch handlers keeps the browser from also sending the mouse
+    // events it would synthesise for the same finger (a tap would otherwise arrive twice).
+    emscripten_set_touchstart_callback(WebCanvas::kSelector, this, true, &WebHost::OnTouch);
+    emscripten_set_touchmove_callback(WebCanvas::kSelector, this, true, &WebHost::OnTouch);
+    emscripten_set_touchend_callback(WebCanvas::kSelector, this, true, &WebHost::OnTouch);
+    emscripten_set_touchcancel_callback(WebCanvas::kSelector, this, true, &WebHost::OnTouch);
+    // A mouse is a finger on desktop browsers.
+    emscripten_set_mousedown_callback(WebCanvas::kSelector, this, true, &WebHost::OnMouse);
+    emscripten_set_mousemove_callback(WebCanvas::kSelector, this, true, &WebHost::OnMouse);
+    emscripten_set_mouseup_callback(WebCanvas::kSelector, this, true, &WebHost::OnMouse);
+    emscripten_set_mouseleave_callback(WebCanvas::kSelector, this, true, &WebHost::OnMouse);
+}
+
+EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
+{
+    WebHost& host = *static_cast<WebHost*>(self);
+    for (int i = 0; i < e->numTouches; ++i)
+    {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged)
+            continue;
+        const engine::Vector2 p = host.m_Canvas.ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        switch (type)
+        {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: host.m_Touch.FingerDown(t.identifier, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: host.m_Touch.FingerMove(t.identifier, p); break;
+        default: host.m_Touch.FingerUp(t.identifier, p); break; // end and cancel
+        }
+    }
+    return true;
+}
+
+EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* e, void* self)
+{
+    WebHost& host = *static_cast<WebHost*>(self);
+    const engine::Vector2 p = host.m_Canvas.ToScreen(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    switch (type)
+    {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e->button != 0)
+            return false;
+        host.m_MouseDown = true;
+        host.m_Touch.FingerDown(kMouseId, p);
+        return true;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (host.m_MouseDown)
+            host.m_Touch.FingerMove(kMouseId, p);
+        return host.m_MouseDown;
+    default: // up, or leaving the canvas with the button held: the finger lifts there
+        if (!host.m_MouseDown || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0))
+            return false;
+        host.m_MouseDown = false;
+        host.m_Touch.FingerUp(kMouseId, p);
+        return true;
+    }
+}
+
+void WebHost::Deliver(const PointerEvent& e)
+{
+    WebTestState& test = WebTestHook::State();
+    switch (e.kind)
+    {
+    case PointerEvent::Kind::Down:
+        ++test.presses;
+        test.lastPress = e.position;
+        break;
+    case PointerEvent::Kind::Move: ++test.moves; break;
+    case PointerEvent::Kind::Up:
+        ++test.releases;
+        test.lastRelease = e.position;
+        break;
+    }
+}
+
+void WebHost::Frame()
+{
+    const double now = emscripten_get_now();
+    // The first frame and frames after a hidden tab (no animation frames) count as one display
+    // frame; the loop itself caps long frames at Time::maximumDeltaTime.
+    const double elapsed = m_LastFrameMs < 0.0 ? 1000.0 / 60.0 : now - m_LastFrameMs;
+    m_LastFrameMs = now;
+    const float frameTime = static_cast<float>(std::clamp(elapsed, 0.0, 250.0) / 1000.0);
+
+    m_Canvas.Update();
+    m_Renderer.SetViewport(m_Canvas.width(), m_Canvas.height());
+
+    for (const PointerEvent& e : m_Pending)
+        Deliver(e);
+    m_Pending.clear();
+    m_Renderer.SetPressed(m_Touch.IsPressed());
+
+    m_Loop.Tick(frameTime);
+    WebTestHook::AfterFrame(m_Canvas.width(), m_Canvas.height(), emscripten_get_now());
+
+    if (now - m_LastSyncMs > kAnalyticsSyncMs)
+    {
+        m_LastSyncMs = now;
+        WebStorage::RequestSync();
+    }
+}
+
+std::unique_ptr<WebHost> g_Host;
+
+void StartGame()
+{
+    // The data folder is loaded: the preferences store opens here and sees earlier visits' values.
+    WebTestHook::State().prefsAtStart = static_cast<int>(engine::PlayerPrefs::Store().Count());
+    g_Host = std::make_unique<WebHost>();
+    if (!g_Host->Start())
+        return;
+    // 0 frames per second: run on the browser's animation frames (requestAnimationFrame).
+    emscripten_set_main_loop([] { g_Host->Frame(); }, 0, false);
+}
+} // namespace
+} // namespace varnock::web
+
+int main()
+{
+    using varnock::web::WebStorage;
+    // Preferences, the analytics log and any save live in the IndexedDB-backed folder; every
+    // preferences write is followed by a sync, so it survives a reload like a desktop write
+    // survives a crash once the sync has completed.
+    engine::DataFolder::SetPath(WebStorage::kDataFolder);
+    engine::Preferences::SetAfterWriteHook([] { WebStorage::RequestSync(); });
+    // The game starts once the data folder is loaded, so the first read of a preference already
+    // sees what earlier visits stored.
+    WebStorage::MountAndLoad(&varnock::web::StartGame);
+    return 0;
+}

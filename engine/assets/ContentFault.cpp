@@ -1,0 +1,33 @@
+#include "engine/assets/ContentFault.h"
+
+namespace engine
+{
+std::string ContentFault::ToString() const
+{
+    std::string text = file;
+    text += ": ";
+    text += pointer.empty() ? std::string("(document)") : pointer;
+    text += ": ";
+    text += problem;
+    if (!expected.empty())
+    {
+        text += "; expected ";
+        text += expected;
+    }
+    return text;
+}
+
+void AppendPointerToken(std::string& pointer, std::string_view key)
+{
+    pointer += '/';
+    for (char ch : key)
+    {
+        if (ch == '~')
+            pointer += "~0";
+        else if (ch == '/')
+            pointer += "~1";
+        else
+            pointer += ch;
+    }
+}
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// One fault found in content: which file, where in it (a JSON pointer), what is wrong and what was
+// expected. Loading collects every fault it finds instead of stopping at the first.
+
+#include <string>
+#include <vector>
+
+namespace engine
+{
+struct ContentFault
+{
+    std::string file;    // relative to the content folder, "prefabs/Gate.json"
+    std::string pointer; // RFC 6901 JSON pointer into the file; "" is the whole document
+    std::string problem; // what is wrong, "a gate multiplier below 1 (0.5)"
+    std::string expected;
+
+    // "prefabs/Gate.json: /root/components/0/m_Multiplier: a gate multiplier below 1 (0.5); expected 1 or more"
+    std::string ToString() const;
+    friend bool operator==(const ContentFault&, const ContentFault&) = default;
+};
+
+using ContentFaults = std::vector<ContentFault>;
+
+// Appends `key` to a JSON pointer, escaping "~" and "/" as the pointer syntax requires.
+void AppendPointerToken(std::string& pointer, std::string_view key);
+} // namespace engine

@@ -1,0 +1,2 @@
+#pragma once
+// Part of engine/json/Json.h; include that header instead.

@@ -1,0 +1,237 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+namespace engine
+{
+namespace
+{
+Handle ParentHandle(const Transform* t)
+{
+    const Transform* p = t->parent();
+    return p ? p->GetHandle() : Handle{};
+}
+} // namespace
+
+RectTransform* RectTransform::Require(GameObject* gameObject)
+{
+    if (RectTransform* rt = gameObject->GetComponent<RectTransform>())
+        return rt;
+    return gameObject->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent)
+{
+    GameObject* go = GameObject::Create(name, parent ? parent->GetScene() : nullptr);
+    go->SetLayer(5); // "UI"
+    if (parent)
+        go->transform()->SetParent(parent->transform(), false);
+    RectTransform* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchoredPosition({0.0f, 0.0f});
+    return rt;
+}
+
+void RectTransform::Awake() { SyncToParent(); }
+
+RectTransform* RectTransform::parentRect() const
+{
+    const Transform* p = transform()->parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+UiRect RectTransform::rect() const
+{
+    Vector2 parentSize{0.0f, 0.0f};
+    if (const RectTransform* p = parentRect())
+        parentSize = p->rect().size();
+    const Vector2 size = parentSize * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+    return {-m_Pivot.x * size.x, -m_Pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::ComputeAnchorPoint() const
+{
+    const RectTransform* p = parentRect();
+    if (!p)
+        return {0.0f, 0.0f};
+    const UiRect r = p->rect();
+    const Vector2 anchor = m_AnchorMin + (m_AnchorMax - m_AnchorMin) * m_Pivot;
+    return r.min() + r.size() * anchor;
+}
+
+bool RectTransform::AnchoredToCurrentParent() const
+{
+    return m_Anchored && m_AnchorParent == ParentHandle(transform());
+}
+
+Vector2 RectTransform::anchoredPosition() const
+{
+    const Vector3& local = transform()->localPosition();
+    const Vector2 point = AnchoredToCurrentParent() ? m_AnchorPoint : ComputeAnchorPoint();
+    return Vector2(local.x, local.y) - point;
+}
+
+void RectTransform::SetLocalXY(Vector2 xy)
+{
+    const Vector3& local = transform()->localPosition();
+    if (local.x != xy.x || local.y != xy.y)
+        transform()->SetLocalPosition({xy.x, xy.y, local.z});
+}
+
+void RectTransform::Place(Vector2 anchored)
+{
+    m_AnchorPoint = ComputeAnchorPoint();
+    m_AnchorParent = ParentHandle(transform());
+    m_Anchored = true;
+    SetLocalXY(m_AnchorPoint + anchored);
+}
+
+void RectTransform::SyncToParent()
+{
+    const Vector2 point = ComputeAnchorPoint();
+    if (!AnchoredToCurrentParent())
+    {
+        // New here (or just reparented): the local position is the truth.
+        m_AnchorPoint = point;
+        m_AnchorParent = ParentHandle(transform());
+        m_Anchored = true;
+        return;
+    }
+    if (point != m_AnchorPoint)
+    {
+        const Vector3& local = transform()->localPosition();
+        const Vector2 xy = Vector2(local.x, local.y) + (point - m_AnchorPoint);
+        m_AnchorPoint = point;
+        SetLocalXY(xy);
+    }
+}
+
+void RectTransform::SyncChildren()
+{
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (RectTransform* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
+            child->SyncSubtree();
+}
+
+void RectTransform::SyncSubtree()
+{
+    SyncToParent();
+    SyncChildren();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, m_AnchorMax); }
+void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(m_AnchorMin, v); }
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max)
+{
+    if (min == m_AnchorMin && max == m_AnchorMax)
+        return;
+    const Vector2 kept = anchoredPosition();
+    m_AnchorMin = min;
+    m_AnchorMax = max;
+    Place(kept);
+    SyncChildren();
+}
+
+void RectTransform::SetPivot(Vector2 v)
+{
+    if (v == m_Pivot)
+        return;
+    const Vector2 kept = anchoredPosition();
+    m_Pivot = v;
+    Place(kept);
+    SyncChildren();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v)
+{
+    if (v == m_SizeDelta)
+        return;
+    const Vector2 kept = anchoredPosition();
+    m_SizeDelta = v;
+    Place(kept);
+    SyncChildren();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v)
+{
+    Place(v);
+}
+
+void RectTransform::SetStretchFull()
+{
+    m_AnchorMin = {0.0f, 0.0f};
+    m_AnchorMax = {1.0f, 1.0f};
+    m_SizeDelta = {0.0f, 0.0f};
+    Place({0.0f, 0.0f});
+    SyncChildren();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size)
+{
+    Vector2 parentSize{0.0f, 0.0f};
+    if (const RectTransform* p = parentRect())
+        parentSize = p->rect().size();
+    Vector2 delta = m_SizeDelta;
+    delta[axis] = size - parentSize[axis] * (m_AnchorMax[axis] - m_AnchorMin[axis]);
+    SetSizeDelta(delta);
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const
+{
+    const UiRect r = rect();
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    const Vector2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = Vector3(m * Vector4(local[i].x, local[i].y, 0.0f, 1.0f));
+}
+
+UiRect RectTransform::ScreenRect() const
+{
+    Vector3 c[4];
+    GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i)
+    {
+        x0 = std::fmin(x0, c[i].x);
+        x1 = std::fmax(x1, c[i].x);
+        y0 = std::fmin(y0, c[i].y);
+        y1 = std::fmax(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+UiRect RectTransform::CanvasRect() const
+{
+    // The topmost RectTransform above (or this one) is the canvas's.
+    const RectTransform* root = this;
+    while (const RectTransform* p = root->parentRect())
+        root = p;
+    Vector3 c[4];
+    GetWorldCorners(c);
+    const UiRect rootRect = root->rect();
+    const Vector3 a = root->transform()->InverseTransformPoint(c[0]);
+    const Vector3 b = root->transform()->InverseTransformPoint(c[2]);
+    const float x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x);
+    const float y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+    return {x0 - rootRect.x, y0 - rootRect.y, x1 - x0, y1 - y0};
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const
+{
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    // A collapsed element (scale 0 on x or y, as at the start of a pop-in tween) covers nothing.
+    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    if (std::fabs(det) < 1e-12f)
+        return false;
+    const Vector3 world(screenPoint.x, screenPoint.y, transform()->position().z);
+    const Vector3 local = transform()->InverseTransformPoint(world);
+    return rect().Contains({local.x, local.y});
+}
+} // namespace engine

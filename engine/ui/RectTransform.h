@@ -1,0 +1,102 @@
+#pragma once
+// RectTransform: the rectangle of an interface element, placed relative to its parent's rectangle
+// by anchors, a pivot, a size delta and an anchored position. It sits beside the object's
+// Transform and drives the Transform's local x and y; the Transform keeps rotation, scale and z,
+// so tweens that scale or rotate an element work unchanged.
+//
+// Units are canvas units: under a root Canvas one unit is 1/scaleFactor screen pixels, and the
+// world position of any element (its Transform's position()) is in screen pixels, origin
+// bottom-left, y up. Setting an element's world position to a screen point therefore puts its
+// pivot on that point.
+//
+//   size          = parentSize * (anchorMax - anchorMin) + sizeDelta
+//   anchor point  = parentRect.min + parentSize * lerp(anchorMin, anchorMax, pivot)
+//   localPosition = anchor point + anchoredPosition          (relative to the parent's pivot)
+//   rect          = (-pivot * size, size)                      (relative to the own pivot)
+//
+// The anchored position is kept when the parent's rectangle changes (the element follows its
+// anchors) and when the anchors or the pivot are set; moving the Transform directly changes the
+// anchored position instead. Reparent with Transform::SetParent(parent, false) to keep the local
+// values. A root element (no parent RectTransform) measures against an empty parent rect at its
+// own origin, so its size is its sizeDelta.
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine
+{
+class GameObject;
+
+class RectTransform final : public Component
+{
+public:
+    RectTransform() = default;
+    RectTransform(const RectTransform& other) = default;
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Awake() override;
+
+    // The element's RectTransform, added when it has none.
+    static RectTransform* Require(GameObject* gameObject);
+    // A new active element named `name`, a child of `parent` (local values zero, scale one).
+    static RectTransform* Create(const std::string& name, RectTransform* parent);
+
+    Vector2 anchorMin() const { return m_AnchorMin; }
+    Vector2 anchorMax() const { return m_AnchorMax; }
+    Vector2 pivot() const { return m_Pivot; }
+    Vector2 sizeDelta() const { return m_SizeDelta; }
+    Vector2 anchoredPosition() const;
+
+    // Each setter keeps the anchored position and moves the children along with the rectangle.
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetSizeDelta(Vector2 v);
+    void SetAnchoredPosition(Vector2 v);
+    // Stretches over the whole parent: anchors (0,0)-(1,1), size delta and position zero.
+    void SetStretchFull();
+    // Sets the size on one axis (0 = x, 1 = y) whatever the anchors are.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The rectangle relative to the own pivot, in canvas units (see the header comment).
+    UiRect rect() const;
+    // The four corners in world space (screen pixels under a canvas): lower-left, upper-left,
+    // upper-right, lower-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // The axis-aligned bounds of the world corners, in screen pixels.
+    UiRect ScreenRect() const;
+    // The rectangle in the root canvas's own units, origin at the canvas's lower-left corner
+    // (ignores rotations below the canvas).
+    UiRect CanvasRect() const;
+    // Whether the screen point falls inside the rectangle (rotation and scale respected).
+    bool ContainsScreenPoint(Vector2 screenPoint) const;
+
+    RectTransform* parentRect() const;
+
+    // Follows the parent's rectangle, keeping the anchored position. After a reparent (or on the
+    // first call) keeps the local position instead and measures the anchored position from the
+    // new parent. The layout pass calls it on every element, parents first.
+    void SyncToParent();
+
+    // SyncToParent on this element and then on its whole subtree.
+    void SyncSubtree();
+
+private:
+    Vector2 ComputeAnchorPoint() const;
+    // Puts the pivot at `anchoredPosition` from the current anchor point.
+    void Place(Vector2 anchoredPosition);
+    void SetLocalXY(Vector2 xy);
+    void SyncChildren();
+    bool AnchoredToCurrentParent() const;
+
+    Vector2 m_AnchorMin{0.5f, 0.5f};
+    Vector2 m_AnchorMax{0.5f, 0.5f};
+    Vector2 m_Pivot{0.5f, 0.5f};
+    Vector2 m_SizeDelta{100.0f, 100.0f};
+    // The anchor point the local position was last placed against, and the parent it belonged to.
+    Vector2 m_AnchorPoint{0.0f, 0.0f};
+    Handle m_AnchorParent; // the parent Transform's handle; empty for a root
+    bool m_Anchored = false;
+};
+} // namespace engine

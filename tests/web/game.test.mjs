@@ -1,0 +1,105 @@
+// The web build in a real browser: first frame, drawing, canvas size, touch.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { launch, phone, samples, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function openGame() {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url);
+  const first = await waitForFirstFrame(page);
+  return { context, page, errors, first };
+}
+
+describe("web build", () => {
+  test("draws its first frame soon after navigation, and the frame is not blank", async () => {
+    const { context, page, errors, first } = await openGame();
+    // performance.now() counts from the start of navigation
+    console.log(`first frame: ${first.firstFrameMs.toFixed(0)} ms after navigation (headless Chromium, SwiftShader)`);
+    const pixels = await samples(page);
+    assert.ok(pixels.every((p) => p[3] === 255), `the frame is opaque: ${JSON.stringify(pixels)}`);
+    const distinct = new Set(pixels.map((p) => p.join(",")));
+    assert.ok(distinct.size >= 2, `the frame shows more than one colour: ${JSON.stringify(pixels)}`);
+    assert.ok(pixels.some((p) => p[0] + p[1] + p[2] > 0), "the frame is not black");
+    assert.deepEqual(errors, []);
+    const wasm = await fetch(new URL("varnock.wasm", server.url));
+    assert.equal(wasm.headers.get("content-type"), "application/wasm", "streaming compile needs the wasm MIME type");
+    await context.close();
+  });
+
+  test("the canvas fills the portrait viewport in device pixels and follows a resize", async () => {
+    const { context, page } = await openGame();
+    const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(await size(), [phone.viewport.width * 2, phone.viewport.height * 2]);
+    await page.setViewportSize({ width: 360, height: 740 });
+    await waitFrames(page, 2);
+    assert.deepEqual(await size(), [720, 1480]);
+    await context.close();
+  });
+
+  test("a held finger is one press until it lifts, then one release at the lift position", async () => {
+    const { context, page } = await openGame();
+    const finger = await touch(page);
+    await finger.down(0, 200, 300);
+    await waitFrames(page, 3);
+    let s = await state(page);
+    assert.equal(s.presses, 1);
+    assert.equal(s.releases, 0, "no release while the finger is held");
+    // screen pixels: device pixels, origin bottom-left
+    assert.deepEqual(s.lastPress, [400, (phone.viewport.height - 300) * 2]);
+
+    await finger.move(0, 210, 320);
+    await waitFrames(page, 2);
+    await finger.up(0);
+    await waitFrames(page, 2);
+    s = await state(page);
+    assert.equal(s.presses, 1);
+    assert.equal(s.releases, 1);
+    assert.ok(s.moves >= 1);
+    assert.deepEqual(s.lastRelease, [420, (phone.viewport.height - 320) * 2]);
+    await context.close();
+  });
+
+  test("a second finger is a second press, and the first lift of either ends the press", async () => {
+    const { context, page } = await openGame();
+    const fingers = await touch(page);
+    await fingers.down(0, 100, 300);
+    await fingers.down(1, 250, 500);
+    await waitFrames(page, 2);
+    let s = await state(page);
+    assert.equal(s.presses, 2);
+    assert.equal(s.releases, 0);
+
+    await fingers.up(1);
+    await waitFrames(page, 2);
+    s = await state(page);
+    assert.equal(s.releases, 1, "the first lift ends the press");
+
+    await fingers.up(0);
+    await waitFrames(page, 2);
+    s = await state(page);
+    assert.equal(s.releases, 1, "the other finger's lift belongs to the press that ended");
+
+    await fingers.down(2, 150, 400);
+    await fingers.up(2);
+    await waitFrames(page, 2);
+    s = await state(page);
+    assert.deepEqual([s.presses, s.releases], [3, 2], "a new finger starts a new press");
+    await context.close();
+  });
+});

@@ -1,0 +1,136 @@
+// Shared set-up of the browser tests: the static server on a free 127.0.0.1 port, Debian's
+// chromium (headless, software WebGL 2) and a phone-like page with touch.
+import { spawn, execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import net from "node:net";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "../..");
+export const site = process.env.VARNOCK_WEB_SITE || path.join(root, "build/web/site");
+
+// A phone in portrait: 390 × 844 CSS pixels at 3 device pixels per CSS pixel would be a large
+// software-rendered frame; 2 keeps the frame rate of SwiftShader reasonable and still tests the
+// ratio.
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function waitForServer(url, child, deadlineMs) {
+  const end = Date.now() + deadlineMs;
+  while (Date.now() < end) {
+    if (child.exitCode !== null) throw new Error(`serve-web.sh exited with ${child.exitCode}`);
+    try {
+      const response = await fetch(url);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`the static server did not answer at ${url}`);
+}
+
+export async function startServer() {
+  if (!existsSync(path.join(site, "varnock.wasm")))
+    throw new Error(`no web build in ${site}: run cmake --preset web && cmake --build --preset web`);
+  const port = await freePort();
+  const child = spawn("bash", [path.join(root, "scripts/serve-web.sh"), "--port", String(port), "--dir", site], {
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let log = "";
+  child.stderr.on("data", (d) => (log += d));
+  const url = `http://127.0.0.1:${port}/`;
+  try {
+    await waitForServer(url, child, 10000);
+  } catch (e) {
+    child.kill();
+    throw new Error(`${e.message}\n${log}`);
+  }
+  return { url, stop: () => child.kill() };
+}
+
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error("no chromium on PATH (scripts/setup.sh installs Debian's)");
+}
+
+export async function launch() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true });
+}
+
+// The game's test hook, once the first frame is drawn.
+export async function waitForFirstFrame(page, timeout = 30000) {
+  await page.waitForFunction(
+    () => window.Module && Module.varnockTest && Module.varnockTest.state().frames > 0,
+    null,
+    { timeout, polling: 20 },
+  );
+  return state(page);
+}
+
+export function state(page) {
+  return page.evaluate(() => Module.varnockTest.state());
+}
+
+// Waits until the game has drawn `count` more frames.
+export async function waitFrames(page, count) {
+  const start = (await state(page)).frames;
+  await page.waitForFunction((target) => Module.varnockTest.state().frames >= target, start + count, { polling: 10 });
+}
+
+// Pixels of the frame drawn after the request (a 5 × 5 grid of RGBA).
+export async function samples(page) {
+  const before = (await state(page)).frames;
+  await page.evaluate(() => Module.varnockTest.requestSamples());
+  await page.waitForFunction((f) => Module.varnockTest.state().samplesFrame > f, before, { polling: 10 });
+  return (await state(page)).samples;
+}
+
+// Raw touch events through the DevTools protocol: playwright's touchscreen only taps, and a
+// hold needs the finger to stay down across frames.
+export async function touch(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const box = await page.locator("#canvas").boundingBox();
+  const fingers = new Map();
+  const send = (type) =>
+    cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: [...fingers.entries()].map(([id, p]) => ({ id, x: p.x, y: p.y })),
+    });
+  return {
+    box,
+    async down(id, x, y) {
+      fingers.set(id, { x: box.x + x, y: box.y + y });
+      await send("touchStart");
+    },
+    async move(id, x, y) {
+      fingers.set(id, { x: box.x + x, y: box.y + y });
+      await send("touchMove");
+    },
+    async up(id) {
+      // touchEnd lists the fingers that stay down
+      fingers.delete(id);
+      await send("touchEnd");
+    },
+  };
+}
