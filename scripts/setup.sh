@@ -17,6 +17,8 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   # the browser build and its tests
   emscripten node-acorn nodejs chromium
+  # the browser build cuts its fonts down to the glyphs the game shows
+  fonttools
 )
 
 missing=()

@@ -15,4 +15,5 @@ ctest --preset dev -j "$jobs"
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-(cd tests/web && node --test)
+# One file at a time: the first-frame time they print is not skewed by a second browser.
+(cd tests/web && node --test --test-concurrency=1)

@@ -9,6 +9,7 @@
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Loop.h"
+#include "engine/prefs/Prefs.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -207,6 +208,8 @@ std::unique_ptr<WebHost> g_Host;
 
 void StartGame()
 {
+    // The data folder is loaded: the preferences store opens here and sees earlier visits' values.
+    WebTestHook::State().prefsAtStart = static_cast<int>(engine::PlayerPrefs::Store().Count());
     g_Host = std::make_unique<WebHost>();
     if (!g_Host->Start())
         return;
@@ -218,8 +221,14 @@ void StartGame()
 
 int main()
 {
+    using varnock::web::WebStorage;
+    // Preferences, the analytics log and any save live in the IndexedDB-backed folder; every
+    // preferences write is followed by a sync, so it survives a reload like a desktop write
+    // survives a crash once the sync has completed.
+    engine::DataFolder::SetPath(WebStorage::kDataFolder);
+    engine::Preferences::SetAfterWriteHook([] { WebStorage::RequestSync(); });
     // The game starts once the data folder is loaded, so the first read of a preference already
     // sees what earlier visits stored.
-    varnock::web::WebStorage::MountAndLoad(&varnock::web::StartGame);
+    WebStorage::MountAndLoad(&varnock::web::StartGame);
     return 0;
 }

@@ -1,5 +1,9 @@
 #include "WebTestHook.h"
 
+#include "WebStorage.h"
+
+#include "engine/prefs/Prefs.h"
+
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 
@@ -30,6 +34,21 @@ void WebTestHook::AfterFrame(int width, int height, double nowMs)
 } // namespace varnock::web
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void varnock_test_set_pref(const char* key, int value)
+{
+    engine::PlayerPrefs::SetInt(key, value);
+}
+
+EMSCRIPTEN_KEEPALIVE int varnock_test_has_pref(const char* key)
+{
+    return engine::PlayerPrefs::HasKey(key) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int varnock_test_get_pref(const char* key)
+{
+    return engine::PlayerPrefs::GetInt(key);
+}
+
 // Asks for a pixel readback after the next frame.
 EMSCRIPTEN_KEEPALIVE void varnock_test_request_samples()
 {
@@ -39,15 +58,20 @@ EMSCRIPTEN_KEEPALIVE void varnock_test_request_samples()
 // The state as JSON (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* varnock_test_state()
 {
+    using varnock::web::WebStorage;
     using varnock::web::WebTestState;
     const WebTestState& s = varnock::web::WebTestHook::State();
     static std::string json;
-    char buffer[256];
+    char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"frames\":%llu,\"presses\":%d,\"releases\":%d,\"moves\":%d,\"lastPress\":[%.1f,%.1f],"
-                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"samplesFrame\":%llu,\"samples\":[",
+                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,"
+                  "\"storage\":{\"persistent\":%s,\"completedSyncs\":%d,\"failedSyncs\":%d,\"busy\":%s},"
+                  "\"samplesFrame\":%llu,\"samples\":[",
                   static_cast<unsigned long long>(s.frames), s.presses, s.releases, s.moves, s.lastPress.x,
-                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs,
+                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart,
+                  WebStorage::Persistent() ? "true" : "false", WebStorage::CompletedSyncs(),
+                  WebStorage::FailedSyncs(), WebStorage::SyncBusy() ? "true" : "false",
                   static_cast<unsigned long long>(s.samplesFrame));
     json = buffer;
     for (size_t i = 0; i < s.samples.size(); ++i)

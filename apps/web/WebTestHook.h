@@ -2,8 +2,9 @@
 // WebTestHook: what the browser build received and drew, for the browser tests.
 //
 // JavaScript reads it as Module.varnockTest (see web-hook.js): frame count, presses and releases
-// the game received with their positions, the canvas size, the time of the first frame, and a
-// grid of pixels read back from the frame just drawn. The readback happens in C++ right after
+// the game received with their positions, the time of the first frame, the state of the data
+// folder's syncs, and a grid of pixels read back from the frame just drawn; it also reads and
+// writes preferences through the game's own PlayerPrefs. The readback happens in C++ right after
 // rendering because the page's canvas reads as zeros once the browser has presented the frame
 // (the context does not preserve its drawing buffer, which is faster).
 
@@ -25,6 +26,7 @@ struct WebTestState
     engine::Vector2 lastPress{0.0f, 0.0f};
     engine::Vector2 lastRelease{0.0f, 0.0f};
     double firstFrameMs = -1.0; // performance.now() when the first frame was drawn
+    int prefsAtStart = -1;      // preference entries the store held when the game started
     bool samplesRequested = false;
     uint64_t samplesFrame = 0; // the frame the samples come from (0: none yet)
     std::array<std::array<uint8_t, 4>, kGrid * kGrid> samples{};

@@ -10,4 +10,13 @@ Module["varnockTest"] = {
   requestSamples: function () {
     Module["_varnock_test_request_samples"]();
   },
+  // Preferences through the game's PlayerPrefs (each write syncs the data folder to IndexedDB).
+  setPref: function (key, value) {
+    ccall("varnock_test_set_pref", null, ["string", "number"], [key, value]);
+  },
+  // The stored value, or null when the key is absent.
+  getPref: function (key) {
+    if (!ccall("varnock_test_has_pref", "number", ["string"], [key])) return null;
+    return ccall("varnock_test_get_pref", "number", ["string"], [key]);
+  },
 };

@@ -22,8 +22,8 @@ Vector2Int& ScreenSizeStorage()
 // Enabled canvases, any scene, in the order they were enabled.
 std::vector<Canvas*>& Enabled()
 {
-    static std::vector<Canvas*> list;
-    return list;
+    static auto* list = new std::vector<Canvas*>(); // never destroyed: scenes in statics end later
+    return *list;
 }
 
 uint64_t NextEnableOrder()

@@ -6,6 +6,7 @@
 #include "engine/ui/UiTextureRegistry.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace engine
@@ -105,7 +106,9 @@ void Image::PopulateMesh(UiMeshWriter& writer)
             if (s > 0.0f && s < sweep)
                 cornerSweeps[cornerCount++] = s;
         }
-        std::sort(cornerSweeps, cornerSweeps + cornerCount);
+        for (int i = 1; i < cornerCount; ++i) // in sweep order (at most four)
+            for (int j = i; j > 0 && cornerSweeps[j - 1] > cornerSweeps[j]; --j)
+                std::swap(cornerSweeps[j - 1], cornerSweeps[j]);
 
         auto vertexAt = [&](Vector2 square) {
             const Vector2 n = square * 0.5f + Vector2(0.5f);

@@ -6,8 +6,9 @@ namespace engine
 {
 std::vector<UiTexture>& UiTextureRegistry::List()
 {
-    static std::vector<UiTexture> list;
-    return list;
+    // Never destroyed: fonts and sprites held in other statics unregister during exit.
+    static auto* list = new std::vector<UiTexture>();
+    return *list;
 }
 
 uint32_t UiTextureRegistry::Register(UiTexture texture)
