@@ -1,4 +1,11 @@
 // The content loader: files → a ContentSet, in the steps LoadContent lists.
+//
+// Sections:
+//   TreeBuilder    object nodes → GameObjects: BuildNode, BuildCopyOfPrefab (a prefab placed in
+//                  another, with its own local ids), ApplyObjectProperties, BuildComponents, then
+//                  ReadFields once every object of the file exists
+//   LoadContent    parse and group the files, project settings, empty assets, prefab structure,
+//                  fields and checks, each scene built once into a scene that never runs
 #include "engine/assets/ContentLoaderInternal.h"
 
 #include "engine/assets/FieldReaders.h"
