@@ -14,7 +14,8 @@
 // renamed to "<file>.corrupt-N" (N = the first number not taken yet, so an earlier one is never
 // overwritten), an error naming the file and what is wrong is logged, and the store starts empty.
 //
-// Main thread only. Writes block on the disk (a few small syscalls): call them at game events, not
+// One store per file: each write replaces the whole file with this store's entries, so two stores
+// (or two processes) on the same file undo each other's changes. Main thread only. Writes block on the disk (a few small syscalls): call them at game events, not
 // every frame.
 
 #include <cstddef>
