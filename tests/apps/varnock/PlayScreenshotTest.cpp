@@ -96,7 +96,7 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
     // size), then a drag across the arena that no element takes.
     std::ofstream(script) << "0.05 down 270 860\n0.10 up 272 858\n0.20 down 270 400\n0.25 move 300 350\n0.30 up 300 350\n";
     std::string output;
-    const int status = Play("--screenshot " + png.string() + " --frames 24 --random 7 --script " + script.string(),
+    const int status = Play("--screenshot " + png.string() + " --frames 24 --units 600 --random 7 --script " + script.string(),
                             dir, output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_TRUE(fs::exists(png)) << output;
