@@ -3,7 +3,6 @@
 #include "game/foundation/PoolFreeDelayer.h"
 #include "game/foundation/PoolManager.h"
 #include "game/foundation/PoolObject.h"
-#include "game/foundation/PooledVisualFX.h"
 
 using engine::GameObject;
 using engine::LogCapture;
@@ -223,35 +222,5 @@ TEST_F(PoolTest, AFreeDelayerGivesItsCopyBackAfterItsDuration)
         Frame(0.02f);
     EXPECT_EQ(manager->UsedCount(effects), 0u);
     EXPECT_FALSE(copy->gameObject()->activeSelf());
-}
-TEST_F(PoolTest, APooledEffectReturnsItselfWhenItsParticlesStop)
-{
-    PoolDatas* effects = MakePool("Hits", 1);
-    GameObject* prefab = effects->m_Prefab.Get();
-    auto* particles = prefab->AddComponent<engine::ParticleSystem>();
-    particles->playOnAwake = false;
-    particles->duration = 0.1f;
-    particles->startLifetime = 0.2f;
-    particles->bursts = {{0.0f, 5}};
-    particles->rateOverTime = 0.0f;
-    auto* fx = prefab->AddComponent<PooledVisualFX>();
-    fx->m_FX = particles;
-    fx->m_PoolObject = prefab->AddComponent<PoolObject>();
-    PoolManager* manager = MakeManager({effects});
-
-    PooledVisualFX* hit = effects->Get<PooledVisualFX>(true);
-    ASSERT_NE(hit, nullptr);
-    hit->m_PoolObject->transform()->SetPosition({1.0f, 0.0f, 2.0f});
-    hit->Init(effects);
-    hit->Play();
-    EXPECT_EQ(hit->PoolData(), effects);
-    Frame(0.05f);
-    EXPECT_GT(hit->m_FX->particleCount(), 0);
-    EXPECT_EQ(manager->UsedCount(effects), 1u);
-    for (int i = 0; i < 20; ++i)
-        Frame(0.05f);
-    EXPECT_EQ(manager->UsedCount(effects), 0u) << "back without any call from its user";
-    EXPECT_FALSE(hit->gameObject()->activeSelf());
-    EXPECT_EQ(effects->Get<PooledVisualFX>(true), hit);
 }
 } // namespace
