@@ -38,7 +38,7 @@ void BM_LoadContentFolder(benchmark::State& state)
 BENCHMARK(BM_LoadContentFolder)->Unit(benchmark::kMillisecond);
 
 // 100 assets, 100 prefabs of 21 objects with wired components (each placing a copy of a shared
-// prefab), and a scene of 100 prefab copies: about 4,400 objects in all.
+// prefab), and a scene of 100 prefab copies: about 4,200 objects in all (2,101 templates, 2,100 in the scene).
 std::vector<ContentFile> SyntheticContent()
 {
     std::vector<ContentFile> files;
@@ -79,7 +79,7 @@ void BM_LoadSyntheticContent(benchmark::State& state)
     }
     double ms = totalMs / static_cast<double>(state.iterations());
     state.counters["ms/load"] = ms;
-    bench::RecordTarget("load and check synthetic content (~4,400 objects)", bench::Format(ms, "ms", 3), "< 100 ms",
+    bench::RecordTarget("load and check synthetic content (~4,200 objects)", bench::Format(ms, "ms", 3), "< 100 ms",
                         ms < 100.0);
 }
 BENCHMARK(BM_LoadSyntheticContent)->Unit(benchmark::kMillisecond);
