@@ -38,7 +38,8 @@ void BM_LoadContentFolder(benchmark::State& state)
 BENCHMARK(BM_LoadContentFolder)->Unit(benchmark::kMillisecond);
 
 // 100 assets, 100 prefabs of 21 objects with wired components (each placing a copy of a shared
-// prefab), and a scene of 100 prefab copies: about 4,200 objects in all (2,101 templates, 2,100 in the scene).
+// prefab), and a scene of 100 prefab copies: about 4,200 objects in all (2,101 templates, 2,100
+// in the scene).
 std::vector<ContentFile> SyntheticContent()
 {
     std::vector<ContentFile> files;
