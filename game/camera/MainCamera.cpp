@@ -20,6 +20,8 @@ void MainCamera::DescribeFields(TypeBuilder<MainCamera>& t)
 }
 VARNOCK_REGISTER_COMPONENT(MainCamera, "MainCamera");
 
+Camera* MainCamera::MainCam() const { return m_MainCam.Get(); }
+
 void MainCamera::Awake()
 {
     m_MainCam = GetComponent<Camera>();

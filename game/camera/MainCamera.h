@@ -35,7 +35,7 @@ public:
     // the pitch `angle` (degrees) over `time` seconds. Blends started earlier keep running.
     void SetNewParams(const engine::Vector3& offset, float angle, float time, bool fixedUpdate);
 
-    engine::Camera* MainCam() const { return m_MainCam.Get(); }
+    engine::Camera* MainCam() const;
     const engine::Vector3& InitialOffset() const { return m_InitialOffset; }
     const engine::Vector3& ActiveOffset() const { return m_UseInitialOffset ? m_InitialOffset : m_Offset; }
     // The camera position the follow glides toward.

@@ -27,6 +27,9 @@ VARNOCK_REGISTER_COMPONENT(Character, "Character");
 VARNOCK_REGISTER_ENUM(ESpawnType, {"SPREAD_RANDOMNESS", ESpawnType::SPREAD_RANDOMNESS}, {"POINT", ESpawnType::POINT},
                       {"POSITION", ESpawnType::POSITION});
 
+CrowdController* Character::GetCrowdController() const { return m_CrowdController.Get(); }
+ObjectPhysic* Character::Physic() const { return m_Physic.Get(); }
+
 void Character::Initialize() { SetCurrentAmo(m_StartAmo); }
 
 void Character::SetCurrentAmo(int32_t amo)

@@ -57,8 +57,8 @@ public:
     bool FreezeShot() const { return m_FreezeShot; }
     void SetFreezeShot(bool freeze) { m_FreezeShot = freeze; }
     float GetFireRate() const { return m_FireRate; }
-    CrowdController* GetCrowdController() const { return m_CrowdController.Get(); }
-    ObjectPhysic* Physic() const { return m_Physic.Get(); }
+    CrowdController* GetCrowdController() const;
+    ObjectPhysic* Physic() const;
 
     void Update() override;
 
