@@ -43,14 +43,6 @@ GameObject* Shape(Scene& scene, const char* name, PrimitiveType type, const std:
     return g;
 }
 
-// A unit template gets its look here: the crowd's templates carry physics and rules only.
-void Dress(GameObject* unitTemplate, const std::shared_ptr<Material>& material)
-{
-    auto* r = unitTemplate->AddComponent<MeshRenderer>();
-    r->SetMesh(PrimitiveType::Capsule);
-    r->SetSharedMaterial(material);
-}
-
 std::unique_ptr<IncrementalFramework::IncrementalData> Upgrade(const char* key, float value)
 {
     auto data = std::make_unique<IncrementalFramework::IncrementalData>();
@@ -67,9 +59,6 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     CrowdLayers::Setup();
     sandbox->prefabStore = std::make_unique<Scene>("ShooterSandboxPrefabs");
     sandbox->prefabs = CrowdPrefabFactory::Build(*sandbox->prefabStore, 400);
-    Dress(sandbox->prefabs.m_AllyUnit.Get(), Mat("ally"));
-    Dress(sandbox->prefabs.m_BigAllyUnit.Get(), Mat("ally_dark"));
-    Dress(sandbox->prefabs.m_EnemyUnit.Get(), Mat("enemy"));
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
     // Tuned by hand here: a burst of up to 30 in 2.5 s reads well and leaves time to aim.
     sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", 12.0f);
