@@ -10,7 +10,8 @@
 // wide and high.
 //
 // Several canvases draw in the order of sortingOrder (equal orders: the one enabled first below).
-// A Canvas below another one is an ordinary element of its parent's tree.
+// A Canvas below another one is an ordinary element of its parent's tree. A root canvas sets its
+// own local pose, so the objects above it (if any) stay at the origin, unrotated and unscaled.
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
