@@ -250,6 +250,26 @@ private:
     std::vector<Candidate> m_Candidates;
     std::vector<TriggerEvent> m_Events, m_Dispatching;
 
+    // Bounds of the primary spheres over the ground plane, gathered while integrating.
+    struct Bounds
+    {
+        float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f, maxR = 0.0f;
+        int count = 0;
+        bool valid = false;
+        void Add(float x, float z, float r)
+        {
+            if (!(x - x == 0.0f && z - z == 0.0f))
+                return; // not finite: left out of the grid
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minZ = z < minZ ? z : minZ;
+            maxZ = z > maxZ ? z : maxZ;
+            maxR = r > maxR ? r : maxR;
+            ++count;
+        }
+    } m_Bounds;
+    uint64_t m_LayerChanges = ~0ull;
+
     // When the transforms were last read
     uint64_t m_ReadFrame = ~0ull;
     double m_ReadFixedTime = -1.0;

@@ -11,7 +11,7 @@
 // ticking. Box2D runs the same work on its bodies, 8 velocity and 3 position iterations.
 //
 // After the timed steps, both report the mean penetration between touching units (pairs closer
-// than 0.8), so speed is never bought by letting units sink into each other.
+// than 0.8) over 10 more steps, so speed is never bought by letting units sink into each other.
 //
 // Command: build/release/bench/engine/physics/bench_physics
 #include "engine/core/Core.h"
@@ -156,6 +156,19 @@ double MeanPenetration(const std::vector<Vector2>& p)
     return pairs ? sum / static_cast<double>(pairs) : 0.0;
 }
 
+// Mean of the penetration after each of 10 further steps (one snapshot is noisy).
+template <class Crowd>
+double PenetrationOverSteps(Crowd& crowd)
+{
+    double sum = 0.0;
+    for (int i = 0; i < 10; ++i)
+    {
+        crowd.Tick();
+        sum += MeanPenetration(crowd.Positions());
+    }
+    return sum / 10.0;
+}
+
 struct Result
 {
     double msPerStep = 0.0;
@@ -281,7 +294,7 @@ void BM_Varnock(benchmark::State& state)
     Result r;
     r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
     r.allocationsPerStep = static_cast<double>(allocated) / static_cast<double>(steps);
-    r.penetration = MeanPenetration(crowd->Positions());
+    r.penetration = PenetrationOverSteps(*crowd);
     g_Ours[{n, contacts}] = r;
     state.counters["ms_per_step"] = r.msPerStep;
     state.counters["penetration"] = r.penetration;
@@ -441,7 +454,7 @@ void BM_Box2D(benchmark::State& state)
     Result r;
     r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
     r.allocationsPerStep = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
-    r.penetration = MeanPenetration(crowd->Positions());
+    r.penetration = PenetrationOverSteps(*crowd);
     g_Box2D[{n, contacts}] = r;
     state.counters["ms_per_step"] = r.msPerStep;
     state.counters["penetration"] = r.penetration;
