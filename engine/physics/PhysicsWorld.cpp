@@ -51,6 +51,20 @@ void MoveSlot(V& v, int to, int from)
 inline bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) >> (b & 31)) & 1u; }
 
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+
+// Transforms live wherever their objects were allocated; the passes over every body's transform
+// ask for the ones a few bodies ahead so the memory waits overlap.
+constexpr int kPrefetchAhead = 8;
+inline void PrefetchTransform(const Transform* t)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char* p = reinterpret_cast<const char*>(t);
+    for (std::size_t off = 0; off < sizeof(Transform); off += 64)
+        __builtin_prefetch(p + off, 1);
+#else
+    (void)t;
+#endif
+}
 } // namespace
 
 #define VARNOCK_BODY_FIELDS(X)                                                                                  \
@@ -228,6 +242,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody* rb)
     }
     m_Bodies.flags[b] = 0;
     m_Bodies.owner[b] = nullptr;
+    m_Bodies.transform[b] = nullptr;
     m_Bodies.sphere[b] = nullptr;
     rb->m_World = nullptr;
     rb->m_Bodies = nullptr;
@@ -540,6 +555,8 @@ void PhysicsWorld::ReadTransforms(bool forStep)
     const bool readLayers = forStep && GameObject::LayerChangeCount() != m_LayerChanges;
     for (int b = 0; b < nb; ++b)
     {
+        if (b + kPrefetchAhead < nb && B.transform[b + kPrefetchAhead])
+            PrefetchTransform(B.transform[b + kPrefetchAhead]);
         const uint16_t f = B.flags[b];
         if (!(f & kBodyAlive))
             continue;
@@ -1282,6 +1299,8 @@ void PhysicsWorld::WriteTransforms()
     const int n = B.Size();
     for (int b = 0; b < n; ++b)
     {
+        if (b + kPrefetchAhead < n && B.transform[b + kPrefetchAhead])
+            PrefetchTransform(B.transform[b + kPrefetchAhead]);
         const uint16_t f = B.flags[b];
         if ((f & (kBodyAlive | kBodyKinematic)) != kBodyAlive)
             continue;

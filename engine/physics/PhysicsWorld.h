@@ -111,7 +111,7 @@ public:
     // ---- settings ----
     Vector3 gravity() const { return m_Gravity; }
     void SetGravity(const Vector3& g) { m_Gravity = g; }
-    // Relaxation passes of the contact step (default 4). More passes: less overlap, more time.
+    // Relaxation passes of the contact step (default 8). More passes: less overlap, more time.
     int solverIterations() const { return m_SolverIterations; }
     void SetSolverIterations(int n) { m_SolverIterations = n < 1 ? 1 : n; }
 
@@ -201,7 +201,7 @@ private:
     Scene* m_Scene;
     FrameLoop* m_Loop = nullptr;
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
-    int m_SolverIterations = 4;
+    int m_SolverIterations = 8;
     float m_CellScale = 1.0f;
     uint32_t m_NextSerial = 1;
 
