@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/loop/Loop.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Font.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -210,6 +211,8 @@ void StartGame()
 {
     // The data folder is loaded: the preferences store opens here and sees earlier visits' values.
     WebTestHook::State().prefsAtStart = static_cast<int>(engine::PlayerPrefs::Store().Count());
+    if (const std::shared_ptr<engine::Font> font = engine::Font::Default())
+        WebTestHook::State().fontFaces = font->faceCount();
     g_Host = std::make_unique<WebHost>();
     if (!g_Host->Start())
         return;
@@ -227,6 +230,8 @@ int main()
     // survives a crash once the sync has completed.
     engine::DataFolder::SetPath(WebStorage::kDataFolder);
     engine::Preferences::SetAfterWriteHook([] { WebStorage::RequestSync(); });
+    // The package's fonts (cut down to the game's characters), in the desktop's fallback order.
+    engine::Font::SetDefaultFontFiles({"/fonts/DejaVuSans.ttf", "/fonts/wqy-microhei.ttf"});
     // The game starts once the data folder is loaded, so the first read of a preference already
     // sees what earlier visits stored.
     WebStorage::MountAndLoad(&varnock::web::StartGame);

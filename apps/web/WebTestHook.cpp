@@ -65,11 +65,11 @@ EMSCRIPTEN_KEEPALIVE const char* varnock_test_state()
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"frames\":%llu,\"presses\":%d,\"releases\":%d,\"moves\":%d,\"lastPress\":[%.1f,%.1f],"
-                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,"
+                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,\"fontFaces\":%d,"
                   "\"storage\":{\"persistent\":%s,\"completedSyncs\":%d,\"failedSyncs\":%d,\"busy\":%s},"
                   "\"samplesFrame\":%llu,\"samples\":[",
                   static_cast<unsigned long long>(s.frames), s.presses, s.releases, s.moves, s.lastPress.x,
-                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart,
+                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart, s.fontFaces,
                   WebStorage::Persistent() ? "true" : "false", WebStorage::CompletedSyncs(),
                   WebStorage::FailedSyncs(), WebStorage::SyncBusy() ? "true" : "false",
                   static_cast<unsigned long long>(s.samplesFrame));

@@ -37,6 +37,7 @@ describe("web build", () => {
     assert.ok(distinct.size >= 2, `the frame shows more than one colour: ${JSON.stringify(pixels)}`);
     assert.ok(pixels.some((p) => p[0] + p[1] + p[2] > 0), "the frame is not black");
     assert.deepEqual(errors, []);
+    assert.equal(first.fontFaces, 2, "both packaged font faces load");
     const wasm = await fetch(new URL("varnock.wasm", server.url));
     assert.equal(wasm.headers.get("content-type"), "application/wasm", "streaming compile needs the wasm MIME type");
     await context.close();
