@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -61,18 +63,21 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override
     {
-        // ex.what() reads "[json.exception.parse_error.101] parse error at line 1, column 5: …" for
-        // syntax errors and "[json.exception.out_of_range.406] number overflow …" for numbers;
-        // both become "line L, column C: what".
+        // ex.what() reads "[json.exception.parse_error.101] parse error at line 1, column 5: …" or
+        // "[json.exception.out_of_range.406] number overflow …"; both become "line L, column C:
+        // what". nlohmann counts a line break it has read as the start of the next line ("line 3,
+        // column 0" for a bad token ending line 2), so the place comes from the offset instead.
         std::string what = ex.what();
-        std::size_t at = what.find(" at line ");
-        if (at != std::string::npos)
-            m_Error = what.substr(at + 4);
-        else
+        std::size_t bracket = what.find("] ");
+        if (bracket != std::string::npos)
+            what = what.substr(bracket + 2);
+        if (what.rfind("parse error", 0) == 0)
         {
-            std::size_t bracket = what.find("] ");
-            m_Error = LineAndColumn(position) + ": " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+            std::size_t colon = what.find(": ");
+            if (colon != std::string::npos)
+                what = what.substr(colon + 2);
         }
+        m_Error = LineAndColumn(position) + ": " + what;
         m_Error = Printable(m_Error);
         return false;
     }
@@ -228,3 +233,352 @@ void to_json(Json& j, const AnimationCurve& c)
     j = Json{{"keys", std::move(keys)}};
 }
 } // namespace engine
+
+namespace engine::json_detail
+{
+namespace
+{
+std::string EscapeToken(const std::string& token) { return EscapePointerToken(token); }
+} // namespace
+
+bool JsonReader::Fail(const std::string& what)
+{
+    if (m_Error.empty())
+        m_Error = Pointer() + ": " + what;
+    return false;
+}
+
+std::string JsonReader::Pointer() const
+{
+    std::string p;
+    for (const std::string& token : m_Path)
+        p += "/" + EscapeToken(token);
+    return p.empty() ? "/" : p;
+}
+
+std::string Describe(const Json& j)
+{
+    switch (j.type())
+    {
+    case Json::value_t::string: {
+        const std::string& s = j.get_ref<const std::string&>();
+        return s.size() <= 40 ? "the string " + j.dump(-1, ' ', false, Json::error_handler_t::replace)
+                              : std::string("a string");
+    }
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::null:
+        return "null";
+    default:
+        return j.dump();
+    }
+}
+
+bool ReadBool(JsonReader& r, const Json& j, bool& out)
+{
+    if (!j.is_boolean())
+        return r.Fail("expected true or false, found " + Describe(j));
+    out = j.get<bool>();
+    return true;
+}
+
+bool ReadInteger(JsonReader& r, const Json& j, int64_t minimum, uint64_t maximum, int64_t& out)
+{
+    std::string range = "an integer from " + std::to_string(minimum) + " to " + std::to_string(maximum);
+    if (j.is_number_unsigned())
+    {
+        uint64_t v = j.get<uint64_t>();
+        if (v > maximum)
+            return r.Fail("expected " + range + ", found " + j.dump());
+        out = static_cast<int64_t>(v);
+        return true;
+    }
+    if (j.is_number_integer())
+    {
+        int64_t v = j.get<int64_t>();
+        if (v < minimum || (v >= 0 && static_cast<uint64_t>(v) > maximum))
+            return r.Fail("expected " + range + ", found " + j.dump());
+        out = v;
+        return true;
+    }
+    // 3.0 is a whole number written as a float; accept it, refuse 3.5.
+    if (j.is_number_float())
+    {
+        double d = j.get<double>();
+        if (std::floor(d) == d && d >= static_cast<double>(minimum) && d <= static_cast<double>(maximum) &&
+            std::fabs(d) < 9.007199254740992e15)
+        {
+            out = static_cast<int64_t>(d);
+            return true;
+        }
+    }
+    return r.Fail("expected " + range + ", found " + Describe(j));
+}
+
+bool ReadUnsigned(JsonReader& r, const Json& j, uint64_t maximum, uint64_t& out)
+{
+    int64_t v = 0;
+    if (j.is_number_unsigned())
+    {
+        uint64_t u = j.get<uint64_t>();
+        if (u > maximum)
+            return r.Fail("expected an integer from 0 to " + std::to_string(maximum) + ", found " + j.dump());
+        out = u;
+        return true;
+    }
+    if (!ReadInteger(r, j, 0, maximum, v))
+        return false;
+    out = static_cast<uint64_t>(v);
+    return true;
+}
+
+bool ReadDouble(JsonReader& r, const Json& j, double& out)
+{
+    if (!j.is_number())
+        return r.Fail("expected a number, found " + Describe(j));
+    out = j.get<double>();
+    return true;
+}
+
+bool ReadFloat(JsonReader& r, const Json& j, float& out)
+{
+    double d = 0.0;
+    if (!ReadDouble(r, j, d))
+        return false;
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return r.Fail("the number " + j.dump() + " is too large for a 32-bit float");
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadString(JsonReader& r, const Json& j, std::string& out)
+{
+    if (!j.is_string())
+        return r.Fail("expected a string, found " + Describe(j));
+    out = j.get<std::string>();
+    return true;
+}
+
+bool ReadComponents(JsonReader& r, const Json& j, const char* const* names, int count,
+                    bool (*readComponent)(JsonReader&, const Json&, void*, int), void* target)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? ", " : "") + names[i];
+    if (j.is_array())
+    {
+        if (static_cast<int>(j.size()) != count)
+            return r.Fail("expected " + std::to_string(count) + " numbers (" + list + "), found an array of " +
+                          std::to_string(j.size()));
+        for (int i = 0; i < count; ++i)
+        {
+            JsonScope scope(r, std::to_string(i));
+            if (!readComponent(r, j[static_cast<std::size_t>(i)], target, i))
+                return false;
+        }
+        return true;
+    }
+    if (!j.is_object())
+        return r.Fail("expected an object with " + list + ", found " + Describe(j));
+    for (int i = 0; i < count; ++i)
+    {
+        auto it = j.find(names[i]);
+        if (it == j.end())
+        {
+            JsonScope scope(r, names[i]);
+            return r.Fail("missing (expected " + list + ")");
+        }
+        JsonScope scope(r, names[i]);
+        if (!readComponent(r, *it, target, i))
+            return false;
+    }
+    return true;
+}
+
+bool ReadQuaternion(JsonReader& r, const Json& j, Quaternion& out)
+{
+    static const char* const kNames[] = {"x", "y", "z", "w"};
+    return ReadComponents(
+        r, j, kNames, 4,
+        [](JsonReader& reader, const Json& value, void* target, int index) {
+            Quaternion& q = *static_cast<Quaternion*>(target);
+            float* slots[] = {&q.x, &q.y, &q.z, &q.w};
+            return ReadFloat(reader, value, *slots[index]);
+        },
+        &out);
+}
+
+namespace
+{
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+bool ReadColor(JsonReader& r, const Json& j, Color& out)
+{
+    // "#rrggbb" / "#rrggbbaa", the way colours are copied from a picker.
+    if (j.is_string())
+    {
+        const std::string& s = j.get_ref<const std::string&>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#')
+        {
+            float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            bool ok = true;
+            for (std::size_t i = 0; i * 2 + 1 < s.size(); ++i)
+            {
+                int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
+                ok = ok && hi >= 0 && lo >= 0;
+                if (ok)
+                    channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok)
+            {
+                out = Color{channels[0], channels[1], channels[2], channels[3]};
+                return true;
+            }
+        }
+        return r.Fail("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or {r, g, b, a}), found " + Describe(j));
+    }
+    Color c;
+    float* slots[] = {&c.r, &c.g, &c.b, &c.a};
+    static const char* const kNames[] = {"r", "g", "b", "a"};
+    if (j.is_array())
+    {
+        if (j.size() != 3 && j.size() != 4)
+            return r.Fail("expected 3 or 4 numbers (r, g, b[, a]), found an array of " + std::to_string(j.size()));
+        for (std::size_t i = 0; i < j.size(); ++i)
+        {
+            JsonScope scope(r, std::to_string(i));
+            if (!ReadFloat(r, j[i], *slots[i]))
+                return false;
+        }
+        out = c;
+        return true;
+    }
+    if (!j.is_object())
+        return r.Fail("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or {r, g, b, a}), found " + Describe(j));
+    for (int i = 0; i < 4; ++i)
+    {
+        auto it = j.find(kNames[i]);
+        JsonScope scope(r, kNames[i]);
+        if (it == j.end())
+        {
+            if (i == 3)
+                break; // alpha is optional: opaque
+            return r.Fail("missing (expected r, g, b and optionally a)");
+        }
+        if (!ReadFloat(r, *it, *slots[i]))
+            return false;
+    }
+    out = c;
+    return true;
+}
+
+namespace
+{
+bool ReadTangent(JsonReader& r, const Json& j, float& out)
+{
+    if (j.is_string())
+    {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == "Infinity" || s == "-Infinity")
+        {
+            out = s[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+            return true;
+        }
+        return r.Fail("expected a number, \"Infinity\" or \"-Infinity\", found " + Describe(j));
+    }
+    return ReadFloat(r, j, out);
+}
+} // namespace
+
+bool ReadKeyframe(JsonReader& r, const Json& j, Keyframe& out)
+{
+    if (!j.is_object())
+        return r.Fail("expected a key {time, value, inTangent, outTangent}, found " + Describe(j));
+    Keyframe k = out;
+    struct Field
+    {
+        const char* name;
+        float* slot;
+        bool tangent;
+        bool required;
+    };
+    const Field fields[] = {{"time", &k.time, false, true},
+                            {"value", &k.value, false, true},
+                            {"inTangent", &k.inTangent, true, false},
+                            {"outTangent", &k.outTangent, true, false}};
+    for (const Field& f : fields)
+    {
+        auto it = j.find(f.name);
+        JsonScope scope(r, f.name);
+        if (it == j.end())
+        {
+            if (f.required)
+                return r.Fail("missing (a key needs time and value)");
+            continue;
+        }
+        if (!(f.tangent ? ReadTangent(r, *it, *f.slot) : ReadFloat(r, *it, *f.slot)))
+            return false;
+    }
+    out = k;
+    return true;
+}
+
+bool ReadCurve(JsonReader& r, const Json& j, AnimationCurve& out)
+{
+    // {"keys": [...]} or the bare array of keys.
+    const Json* keys = &j;
+    std::string token;
+    if (j.is_object())
+    {
+        auto it = j.find("keys");
+        if (it == j.end())
+            return r.Fail("expected a curve {\"keys\": [...]}, found an object without keys");
+        keys = &*it;
+        token = "keys";
+    }
+    if (!keys->is_array())
+        return r.Fail("expected a curve {\"keys\": [...]}, found " + Describe(j));
+    if (!token.empty())
+        r.Push(token);
+    AnimationCurve curve(std::vector<Keyframe>{});
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < keys->size(); ++i)
+    {
+        JsonScope scope(r, std::to_string(i));
+        Keyframe k;
+        ok = ReadKeyframe(r, (*keys)[i], k);
+        if (ok && i > 0 && k.time < curve.keys.back().time)
+            ok = r.Fail("keys must be in time order (" + std::to_string(k.time) + " comes after " +
+                        std::to_string(curve.keys.back().time) + ")");
+        if (ok)
+            curve.keys.push_back(k);
+    }
+    if (!token.empty())
+        r.Pop();
+    if (ok)
+        out = std::move(curve);
+    return ok;
+}
+
+void ThrowReadError(const std::string& error)
+{
+#if defined(__cpp_exceptions)
+    throw Json::other_error::create(501, error, nullptr);
+#else
+    std::fprintf(stderr, "JSON read failed: %s\n", error.c_str());
+    std::abort();
+#endif
+}
+} // namespace engine::json_detail

@@ -27,7 +27,18 @@ void Button::SetInteractable(bool interactable)
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return m_Interactable && CanvasGroup::Evaluate(gameObject()).interactable; }
+bool Button::IsInteractable() const
+{
+    if (!m_Interactable)
+        return false;
+    RectTransform* rt = m_Rect.Get();
+    if (!rt)
+    {
+        rt = GetComponent<RectTransform>();
+        m_Rect = rt;
+    }
+    return CanvasGroup::Evaluate(rt).interactable;
+}
 
 Button::State Button::state() const
 {

@@ -17,6 +17,7 @@
 namespace engine
 {
 class Graphic;
+class RectTransform;
 
 class Button final : public Component,
                      public IPointerDownHandler,
@@ -66,6 +67,7 @@ public:
 private:
     void ApplyTint();
 
+    mutable Ref<RectTransform> m_Rect; // cached: looked up once
     bool m_Interactable = true;
     bool m_PointerDown = false;
     bool m_PointerInside = false;

@@ -46,7 +46,13 @@ void Canvas::SetScreenSize(Vector2Int pixels)
 
 Vector2Int Canvas::screenSize() { return ScreenSizeStorage(); }
 
-void Canvas::Awake() { RectTransform::Require(gameObject()); }
+void Canvas::Awake()
+{
+    RectTransform::Require(gameObject());
+    RectTransform::InvalidateParts();
+}
+
+void Canvas::OnDestroy() { RectTransform::InvalidateParts(); }
 
 void Canvas::OnEnable()
 {

@@ -30,6 +30,7 @@ public:
 
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 

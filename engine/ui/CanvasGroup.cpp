@@ -1,20 +1,27 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine
 {
+void CanvasGroup::Awake() { RectTransform::InvalidateParts(); }
+void CanvasGroup::OnDestroy() { RectTransform::InvalidateParts(); }
+
 CanvasGroup::Effect CanvasGroup::Evaluate(const GameObject* object)
 {
+    return Evaluate(object ? object->GetComponent<RectTransform>() : nullptr);
+}
+
+CanvasGroup::Effect CanvasGroup::Evaluate(const RectTransform* element)
+{
     Effect e;
-    for (const Transform* t = object->transform(); t; t = t->parent())
+    for (const RectTransform* rt = element; rt; rt = rt->parentRect())
     {
         bool stop = false;
-        for (const auto& c : t->gameObject()->Components())
+        for (const CanvasGroup* g : rt->parts().groups)
         {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->IsEnabled() || g->IsDestroyPending())
+            if (!g->IsEnabled() || g->IsDestroyPending())
                 continue;
             e.alpha *= g->alpha;
             e.interactable = e.interactable && g->interactable;

@@ -14,11 +14,14 @@
 namespace engine
 {
 class GameObject;
+class RectTransform;
 
 class CanvasGroup final : public Component
 {
 public:
     bool ReceivesFrameCalls() const override { return false; }
+    void Awake() override;
+    void OnDestroy() override;
 
     float alpha = 1.0f;
     bool interactable = true;
@@ -31,7 +34,8 @@ public:
         bool interactable = true;
         bool blocksRaycasts = true;
     };
-    // The combined effect of the groups on `object` and above it.
+    // The combined effect of the groups on `object` and on the interface elements above it.
     static Effect Evaluate(const GameObject* object);
+    static Effect Evaluate(const RectTransform* element);
 };
 } // namespace engine

@@ -58,31 +58,31 @@ void Execute(GameObject* target, Call call)
     }
 }
 
-bool IsRayTarget(const Graphic& g, Vector2 p)
+bool IsRayTarget(const RectTransform& rt, const Graphic& g, Vector2 p)
 {
     if (!g.raycastTarget || !g.IsActiveAndEnabled() || g.IsDestroyPending())
         return false;
-    const RectTransform* rt = g.rectTransform();
-    if (!rt || !rt->ContainsScreenPoint(p))
+    if (!rt.ContainsScreenPoint(p))
         return false;
     if (!RectMask::IsVisibleThroughMasks(g.gameObject(), p))
         return false;
-    return CanvasGroup::Evaluate(g.gameObject()).blocksRaycasts;
+    return CanvasGroup::Evaluate(&rt).blocksRaycasts;
 }
 
 // Topmost first: children last to first, then the node itself.
-Graphic* RaycastTree(Transform* t, Vector2 p)
+Graphic* RaycastTree(const RectTransform* rt, Vector2 p)
 {
-    GameObject* g = t->gameObject();
+    const GameObject* g = rt->gameObject();
     if (!g->activeInHierarchy() || g->IsDestroyPending())
         return nullptr;
-    for (int i = t->childCount() - 1; i >= 0; --i)
-        if (Graphic* hit = RaycastTree(t->GetChild(i), p))
+    const std::vector<RectTransform*>& children = rt->childRects();
+    for (std::size_t i = children.size(); i-- > 0;)
+        if (Graphic* hit = RaycastTree(children[i], p))
             return hit;
-    const auto& components = g->Components();
-    for (std::size_t i = components.size(); i-- > 0;)
-        if (auto* graphic = dynamic_cast<Graphic*>(components[i].get()); graphic && IsRayTarget(*graphic, p))
-            return graphic;
+    const std::vector<Graphic*>& graphics = rt->parts().graphics;
+    for (std::size_t i = graphics.size(); i-- > 0;)
+        if (IsRayTarget(*rt, *graphics[i], p))
+            return graphics[i];
     return nullptr;
 }
 } // namespace
@@ -149,8 +149,9 @@ Graphic* EventSystem::RaycastAfterLayout(Vector2 screenPx)
 {
     Canvas::GetRootCanvases(TargetScene(), m_Canvases);
     for (std::size_t i = m_Canvases.size(); i-- > 0;)
-        if (Graphic* hit = RaycastTree(m_Canvases[i]->transform(), screenPx))
-            return hit;
+        if (const RectTransform* rt = m_Canvases[i]->rectTransform())
+            if (Graphic* hit = RaycastTree(rt, screenPx))
+                return hit;
     return nullptr;
 }
 

@@ -5,7 +5,22 @@
 
 namespace engine
 {
-void Graphic::Awake() { RectTransform::Require(gameObject()); }
+void Graphic::Awake()
+{
+    RectTransform::Require(gameObject());
+    RectTransform::InvalidateParts();
+}
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+void Graphic::OnDestroy() { RectTransform::InvalidateParts(); }
+
+RectTransform* Graphic::rectTransform() const
+{
+    RectTransform* rt = m_Rect.Get();
+    if (!rt || rt->gameObject() != gameObject() || rt->IsDestroyPending())
+    {
+        rt = GetComponent<RectTransform>();
+        m_Rect = rt;
+    }
+    return rt;
+}
 } // namespace engine

@@ -7,6 +7,7 @@
 // `color` and a button tinting the same graphic never overwrite each other.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine
@@ -19,6 +20,7 @@ class Graphic : public Component
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
+    void OnDestroy() override;
 
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     // When set, a press inside the rectangle hits this graphic (and is routed from its object up).
@@ -56,5 +58,6 @@ protected:
 
 private:
     Color m_Tint{1.0f, 1.0f, 1.0f, 1.0f};
+    mutable Ref<RectTransform> m_Rect; // cached: looked up once
 };
 } // namespace engine

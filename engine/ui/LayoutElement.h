@@ -4,6 +4,7 @@
 // element is left out of its parent's group entirely.
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine
 {
@@ -11,6 +12,8 @@ class LayoutElement final : public Component
 {
 public:
     bool ReceivesFrameCalls() const override { return false; }
+    void Awake() override { RectTransform::InvalidateParts(); }
+    void OnDestroy() override { RectTransform::InvalidateParts(); }
 
     bool ignoreLayout = false;
     float minWidth = -1.0f;

@@ -12,12 +12,13 @@ namespace engine
 namespace
 {
 template <class F>
-void ForEachLayoutChild(const Transform* t, F f)
+void ForEachLayoutChild(const RectTransform* rt, F f)
 {
-    for (int i = 0; i < t->childCount(); ++i)
-        if (RectTransform* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
-            if (LayoutUtility::TakesPartInLayout(child))
-                f(child);
+    if (!rt)
+        return;
+    for (RectTransform* child : rt->childRects())
+        if (LayoutUtility::TakesPartInLayout(child))
+            f(child);
 }
 
 // Places a child on one axis from the group's top-left corner: `pos` from the left (axis 0) or
@@ -38,7 +39,13 @@ void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size)
 }
 } // namespace
 
-void LayoutGroup::Awake() { RectTransform::Require(gameObject()); }
+void LayoutGroup::Awake()
+{
+    RectTransform::Require(gameObject());
+    RectTransform::InvalidateParts();
+}
+
+void LayoutGroup::OnDestroy() { RectTransform::InvalidateParts(); }
 
 void LayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const
 {
@@ -63,7 +70,7 @@ LayoutGroup::Totals LayoutGroup::CalcAlongAxis(int axis) const
     const bool alongOtherAxis = isVertical() != (axis == 1);
     Totals t;
     int count = 0;
-    ForEachLayoutChild(transform(), [&](RectTransform* child) {
+    ForEachLayoutChild(GetComponent<RectTransform>(), [&](RectTransform* child) {
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);
         if (alongOtherAxis)
@@ -117,7 +124,7 @@ void LayoutGroup::SetChildrenAlongAxis(int axis)
     if (alongOtherAxis)
     {
         const float innerSize = size - Padding(axis);
-        ForEachLayoutChild(transform(), [&](RectTransform* child) {
+        ForEachLayoutChild(GetComponent<RectTransform>(), [&](RectTransform* child) {
             float min, preferred, flexible;
             ChildSizes(child, axis, min, preferred, flexible);
             const float required = std::clamp(innerSize, min, flexible > 0.0f ? size : preferred);
@@ -145,7 +152,7 @@ void LayoutGroup::SetChildrenAlongAxis(int axis)
     if (totals.min != totals.preferred)
         minMaxLerp = std::clamp((size - totals.min) / (totals.preferred - totals.min), 0.0f, 1.0f);
 
-    ForEachLayoutChild(transform(), [&](RectTransform* child) {
+    ForEachLayoutChild(GetComponent<RectTransform>(), [&](RectTransform* child) {
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);
         const float childSize = min + (preferred - min) * minMaxLerp + flexible * flexibleMultiplier;

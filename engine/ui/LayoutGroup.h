@@ -28,6 +28,7 @@ class LayoutGroup : public Component
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
+    void OnDestroy() override;
 
     RectOffset padding;
     float spacing = 0.0f;

@@ -12,16 +12,13 @@ namespace
 void Pass(RectTransform* rt)
 {
     rt->SyncToParent();
-    GameObject* g = rt->gameObject();
-    if (!g->activeInHierarchy())
+    if (!rt->gameObject()->activeInHierarchy())
         return; // laid out when it becomes active: the pass runs every frame
-    for (const auto& c : g->Components())
-        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->IsActiveAndEnabled())
-            group->SetLayout();
-    const Transform* t = rt->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (RectTransform* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
-            Pass(child);
+    if (LayoutGroup* group = rt->parts().layoutGroup; group && group->IsActiveAndEnabled())
+        group->SetLayout();
+    const std::vector<RectTransform*>& children = rt->childRects();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        Pass(children[i]);
 }
 } // namespace
 

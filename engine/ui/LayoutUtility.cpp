@@ -25,35 +25,31 @@ float Query(const RectTransform* rt, int axis, Kind kind)
         return 0.0f;
     float fromElements = -1.0f;
     float overridden = -1.0f;
-    for (const auto& c : rt->gameObject()->Components())
+    const RectTransform::Parts& parts = rt->parts();
+    if (const LayoutElement* le = parts.layoutElement; le && le->IsEnabled() && !le->IsDestroyPending())
     {
-        if (!c || !c->IsEnabled() || c->IsDestroyPending())
+        switch (kind)
+        {
+        case Kind::Min: overridden = axis == 0 ? le->minWidth : le->minHeight; break;
+        case Kind::Preferred: overridden = axis == 0 ? le->preferredWidth : le->preferredHeight; break;
+        case Kind::Flexible: overridden = axis == 0 ? le->flexibleWidth : le->flexibleHeight; break;
+        }
+    }
+    for (const Graphic* g : parts.graphics)
+    {
+        if (!g->IsEnabled() || g->IsDestroyPending())
             continue;
-        if (const auto* le = dynamic_cast<const LayoutElement*>(c.get()))
-        {
-            float v = -1.0f;
-            switch (kind)
-            {
-            case Kind::Min: v = axis == 0 ? le->minWidth : le->minHeight; break;
-            case Kind::Preferred: v = axis == 0 ? le->preferredWidth : le->preferredHeight; break;
-            case Kind::Flexible: v = axis == 0 ? le->flexibleWidth : le->flexibleHeight; break;
-            }
-            overridden = std::max(overridden, v);
-        }
-        else if (const auto* g = dynamic_cast<const Graphic*>(c.get()))
-        {
-            const float v = kind == Kind::Min         ? g->GetMinSize(axis)
-                            : kind == Kind::Preferred ? g->GetPreferredSize(axis)
-                                                      : g->GetFlexibleSize(axis);
-            fromElements = std::max(fromElements, v);
-        }
-        else if (const auto* group = dynamic_cast<const LayoutGroup*>(c.get()))
-        {
-            const float v = kind == Kind::Min         ? group->GetMinSize(axis)
-                            : kind == Kind::Preferred ? group->GetPreferredSize(axis)
-                                                      : group->GetFlexibleSize(axis);
-            fromElements = std::max(fromElements, v);
-        }
+        const float v = kind == Kind::Min         ? g->GetMinSize(axis)
+                        : kind == Kind::Preferred ? g->GetPreferredSize(axis)
+                                                  : g->GetFlexibleSize(axis);
+        fromElements = std::max(fromElements, v);
+    }
+    if (const LayoutGroup* group = parts.layoutGroup; group && group->IsEnabled() && !group->IsDestroyPending())
+    {
+        const float v = kind == Kind::Min         ? group->GetMinSize(axis)
+                        : kind == Kind::Preferred ? group->GetPreferredSize(axis)
+                                                  : group->GetFlexibleSize(axis);
+        fromElements = std::max(fromElements, v);
     }
     const float v = overridden >= 0.0f ? overridden : fromElements;
     return std::max(v, 0.0f);
@@ -74,7 +70,7 @@ bool LayoutUtility::TakesPartInLayout(const RectTransform* rt)
 {
     if (!rt || !rt->gameObject()->activeInHierarchy() || rt->IsDestroyPending())
         return false;
-    const auto* le = rt->GetComponent<LayoutElement>();
+    const LayoutElement* le = rt->parts().layoutElement;
     return !(le && le->IsEnabled() && le->ignoreLayout);
 }
 } // namespace engine

@@ -6,7 +6,13 @@
 
 namespace engine
 {
-void RectMask::Awake() { RectTransform::Require(gameObject()); }
+void RectMask::Awake()
+{
+    RectTransform::Require(gameObject());
+    RectTransform::InvalidateParts();
+}
+
+void RectMask::OnDestroy() { RectTransform::InvalidateParts(); }
 
 UiRect RectMask::ScreenClipRect() const
 {
@@ -16,11 +22,11 @@ UiRect RectMask::ScreenClipRect() const
 
 bool RectMask::IsVisibleThroughMasks(const GameObject* object, Vector2 screenPoint)
 {
-    for (const Transform* t = object->transform()->parent(); t; t = t->parent())
-        for (const auto& c : t->gameObject()->Components())
-            if (const auto* mask = dynamic_cast<const RectMask*>(c.get()); mask && mask->IsActiveAndEnabled())
-                if (!mask->ScreenClipRect().Contains(screenPoint))
-                    return false;
+    const RectTransform* rt = object->GetComponent<RectTransform>();
+    for (const RectTransform* p = rt ? rt->parentRect() : nullptr; p; p = p->parentRect())
+        if (const RectMask* mask = p->parts().mask; mask && mask->IsActiveAndEnabled())
+            if (!mask->ScreenClipRect().Contains(screenPoint))
+                return false;
     return true;
 }
 } // namespace engine

@@ -15,6 +15,7 @@ class RectMask final : public Component
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
+    void OnDestroy() override;
 
     // The mask's rectangle in screen pixels.
     UiRect ScreenClipRect() const;

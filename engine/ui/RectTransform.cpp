@@ -5,6 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 
 #include <cmath>
 
@@ -12,6 +17,12 @@ namespace engine
 {
 namespace
 {
+uint64_t& Generation()
+{
+    static uint64_t generation = 1;
+    return generation;
+}
+
 Handle ParentHandle(const Transform* t)
 {
     const Transform* p = t->parent();
@@ -37,12 +48,87 @@ RectTransform* RectTransform::Create(const std::string& name, RectTransform* par
     return rt;
 }
 
-void RectTransform::Awake() { SyncToParent(); }
+RectTransform::RectTransform(const RectTransform& other)
+    : Component(other), m_AnchorMin(other.m_AnchorMin), m_AnchorMax(other.m_AnchorMax), m_Pivot(other.m_Pivot),
+      m_SizeDelta(other.m_SizeDelta), m_AnchorPoint(other.m_AnchorPoint), m_AnchorParent(other.m_AnchorParent),
+      m_Anchored(other.m_Anchored)
+{
+}
+
+void RectTransform::InvalidateParts() { ++Generation(); }
+
+void RectTransform::Awake()
+{
+    InvalidateParts();
+    SyncToParent();
+}
+
+void RectTransform::OnDestroy() { InvalidateParts(); }
 
 RectTransform* RectTransform::parentRect() const
 {
     const Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (p != m_ParentTransform || m_ParentGeneration != Generation())
+    {
+        m_ParentTransform = p;
+        m_ParentRect = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+        m_ParentGeneration = Generation();
+    }
+    return m_ParentRect;
+}
+
+const RectTransform::Parts& RectTransform::parts() const
+{
+    if (m_PartsGeneration == Generation())
+        return m_Parts;
+    m_PartsGeneration = Generation();
+    m_Parts.graphics.clear();
+    m_Parts.groups.clear();
+    m_Parts.layoutGroup = nullptr;
+    m_Parts.layoutElement = nullptr;
+    m_Parts.mask = nullptr;
+    m_Parts.canvas = nullptr;
+    for (const auto& c : gameObject()->Components())
+    {
+        Component* component = c.get();
+        if (!component || component->IsDestroyPending())
+            continue;
+        if (auto* g = dynamic_cast<Graphic*>(component))
+            m_Parts.graphics.push_back(g);
+        else if (auto* group = dynamic_cast<CanvasGroup*>(component))
+            m_Parts.groups.push_back(group);
+        else if (auto* lg = dynamic_cast<LayoutGroup*>(component); lg && !m_Parts.layoutGroup)
+            m_Parts.layoutGroup = lg;
+        else if (auto* le = dynamic_cast<LayoutElement*>(component); le && !m_Parts.layoutElement)
+            m_Parts.layoutElement = le;
+        else if (auto* mask = dynamic_cast<RectMask*>(component); mask && !m_Parts.mask)
+            m_Parts.mask = mask;
+        else if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && !m_Parts.canvas)
+            m_Parts.canvas = canvas;
+    }
+    return m_Parts;
+}
+
+const std::vector<RectTransform*>& RectTransform::childRects() const
+{
+    const Transform* t = transform();
+    const auto count = static_cast<std::size_t>(t->childCount());
+    bool valid = m_ChildGeneration == Generation() && m_ChildTransforms.size() == count;
+    for (std::size_t i = 0; valid && i < count; ++i)
+        valid = m_ChildTransforms[i] == t->GetChild(static_cast<int>(i));
+    if (valid)
+        return m_ChildRects;
+    m_ChildGeneration = Generation();
+    m_ChildTransforms.clear();
+    m_ChildRects.clear();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const Transform* child = t->GetChild(static_cast<int>(i));
+        m_ChildTransforms.push_back(child);
+        if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>())
+            m_ChildRects.push_back(rt);
+    }
+    return m_ChildRects;
 }
 
 UiRect RectTransform::rect() const
@@ -113,10 +199,10 @@ void RectTransform::SyncToParent()
 
 void RectTransform::SyncChildren()
 {
-    const Transform* t = transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (RectTransform* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>())
-            child->SyncSubtree();
+    const std::vector<RectTransform*>& children = childRects();
+    // By index: syncing never changes the hierarchy, but stay safe against a rebuilt list.
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->SyncSubtree();
 }
 
 void RectTransform::SyncSubtree()

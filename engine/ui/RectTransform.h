@@ -23,18 +23,28 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine
 {
+class Canvas;
+class CanvasGroup;
 class GameObject;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class RectMask;
 
 class RectTransform final : public Component
 {
 public:
     RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    RectTransform(const RectTransform& other); // the layout values; no caches
 
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
+    void OnDestroy() override;
 
     // The element's RectTransform, added when it has none.
     static RectTransform* Require(GameObject* gameObject);
@@ -82,6 +92,25 @@ public:
     // SyncToParent on this element and then on its whole subtree.
     void SyncSubtree();
 
+    // The interface components on this element, in component order, for the module's passes
+    // (layout, drawing, rays). Gathered once, and again after any interface component anywhere
+    // wakes or is destroyed; check IsActiveAndEnabled on use. Elements below a canvas need a
+    // RectTransform: an object without one is skipped with its subtree.
+    struct Parts
+    {
+        std::vector<Graphic*> graphics;
+        std::vector<CanvasGroup*> groups;
+        LayoutGroup* layoutGroup = nullptr;
+        LayoutElement* layoutElement = nullptr;
+        RectMask* mask = nullptr;
+        Canvas* canvas = nullptr;
+    };
+    const Parts& parts() const;
+    // The RectTransforms of the children, in child order (children without one left out).
+    const std::vector<RectTransform*>& childRects() const;
+    // Interface components call this when they wake or are destroyed.
+    static void InvalidateParts();
+
 private:
     Vector2 ComputeAnchorPoint() const;
     // Puts the pivot at `anchoredPosition` from the current anchor point.
@@ -98,5 +127,15 @@ private:
     Vector2 m_AnchorPoint{0.0f, 0.0f};
     Handle m_AnchorParent; // the parent Transform's handle; empty for a root
     bool m_Anchored = false;
+
+    // Caches, valid while their generation is the current one (and the hierarchy unchanged).
+    mutable Parts m_Parts;
+    mutable uint64_t m_PartsGeneration = 0;
+    mutable std::vector<const Transform*> m_ChildTransforms;
+    mutable std::vector<RectTransform*> m_ChildRects;
+    mutable uint64_t m_ChildGeneration = 0;
+    mutable const Transform* m_ParentTransform = nullptr;
+    mutable RectTransform* m_ParentRect = nullptr;
+    mutable uint64_t m_ParentGeneration = 0;
 };
 } // namespace engine

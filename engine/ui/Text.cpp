@@ -49,10 +49,12 @@ Font* Text::ResolvedFont() const
 
 float Text::CanvasScale() const
 {
-    for (const Transform* t = transform(); t; t = t->parent())
-        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas())
-            return c->scaleFactor();
-    return 1.0f;
+    // The topmost enabled canvas above (the root canvas) sets the scale.
+    const Canvas* root = nullptr;
+    for (const RectTransform* rt = rectTransform(); rt; rt = rt->parentRect())
+        if (const Canvas* c = rt->parts().canvas; c && c->IsActiveAndEnabled())
+            root = c;
+    return root ? root->scaleFactor() : 1.0f;
 }
 
 void Text::BreakLines(Font& f, int pixelSize, float scale, float maxWidth, std::vector<Line>& lines) const
@@ -115,6 +117,14 @@ void Text::UpdateLayout() const
 {
     if (m_TextDirty)
     {
+        // Room for a typical label up front, so a counter gaining a digit does not allocate.
+        if (m_Codepoints.capacity() < 32)
+        {
+            m_Codepoints.reserve(32);
+            m_Quads.reserve(32);
+            m_Lines.reserve(4);
+            m_MeasureLines.reserve(4);
+        }
         m_Codepoints.clear();
         Utf8::Decode(m_Text, m_Codepoints);
         m_TextDirty = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshWriter.h"
 #include "engine/ui/UiTextureRegistry.h"
 
@@ -49,51 +50,47 @@ void UiDrawBuilder::Build(Scene& scene, UiDrawData& out)
     Canvas::GetRootCanvases(&scene, m_Canvases);
     UiMeshWriter writer(out);
     for (Canvas* canvas : m_Canvases)
-        DrawTree(canvas->transform(), 1.0f, false, UiClipRect{}, writer);
+        if (const RectTransform* rt = canvas->rectTransform())
+            DrawTree(rt, 1.0f, false, UiClipRect{}, writer);
 
     const auto& textures = UiTextureRegistry::All();
     out.textures.assign(textures.begin(), textures.end());
 }
 
-void UiDrawBuilder::DrawTree(Transform* t, float parentAlpha, bool hasClip, const UiClipRect& clip, UiMeshWriter& writer)
+void UiDrawBuilder::DrawTree(const RectTransform* rt, float parentAlpha, bool hasClip, const UiClipRect& clip,
+                             UiMeshWriter& writer)
 {
-    GameObject* g = t->gameObject();
+    const GameObject* g = rt->gameObject();
     if (!g->activeInHierarchy() || g->IsDestroyPending())
         return;
+    const RectTransform::Parts& parts = rt->parts();
 
     // Groups on this node.
     float groupAlpha = 1.0f;
     bool ignoreParents = false;
-    const RectMask* mask = nullptr;
-    const auto& components = g->Components();
-    for (const auto& c : components)
-    {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->IsEnabled())
+    for (const CanvasGroup* group : parts.groups)
+        if (group->IsEnabled() && !group->IsDestroyPending())
         {
             groupAlpha *= group->alpha;
             ignoreParents = ignoreParents || group->ignoreParentGroups;
         }
-        else if (const auto* m = dynamic_cast<const RectMask*>(c.get()); m && m->IsActiveAndEnabled())
-            mask = m;
-    }
     const float alpha = (ignoreParents ? 1.0f : parentAlpha) * groupAlpha;
     if (alpha <= 0.0f)
         return;
 
-    bool drewTransform = false;
-    for (std::size_t i = 0; i < components.size(); ++i)
+    bool transformSet = false;
+    for (Graphic* graphic : parts.graphics)
     {
-        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
-        if (!graphic || !graphic->IsActiveAndEnabled() || graphic->IsDestroyPending())
+        if (!graphic->IsActiveAndEnabled() || graphic->IsDestroyPending())
             continue;
         Color c = Multiply(graphic->color, graphic->tint());
         c.a *= alpha;
         if (c.a <= 0.0f)
             continue;
-        if (!drewTransform)
+        if (!transformSet)
         {
-            writer.SetTransform(t->localToWorldMatrix());
-            drewTransform = true;
+            writer.SetTransform(rt->transform()->localToWorldMatrix());
+            transformSet = true;
         }
         writer.SetColor(c);
         writer.SetClip(hasClip, clip);
@@ -102,13 +99,14 @@ void UiDrawBuilder::DrawTree(Transform* t, float parentAlpha, bool hasClip, cons
 
     bool childClip = hasClip;
     UiClipRect childRect = clip;
-    if (mask)
+    if (const RectMask* mask = parts.mask; mask && mask->IsActiveAndEnabled())
     {
         const UiClipRect own = ToClip(mask->ScreenClipRect());
         childRect = hasClip ? Intersect(clip, own) : own;
         childClip = true;
     }
-    for (int i = 0; i < t->childCount(); ++i)
-        DrawTree(t->GetChild(i), alpha, childClip, childRect, writer);
+    const std::vector<RectTransform*>& children = rt->childRects();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        DrawTree(children[i], alpha, childClip, childRect, writer);
 }
 } // namespace engine

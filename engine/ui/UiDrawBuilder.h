@@ -20,7 +20,7 @@ namespace engine
 {
 class Canvas;
 class Scene;
-class Transform;
+class RectTransform;
 class UiMeshWriter;
 
 class UiDrawBuilder
@@ -32,7 +32,7 @@ public:
     void Build(Scene& scene, UiDrawData& out);
 
 private:
-    void DrawTree(Transform* t, float parentAlpha, bool hasClip, const UiClipRect& clip, UiMeshWriter& writer);
+    void DrawTree(const RectTransform* rt, float parentAlpha, bool hasClip, const UiClipRect& clip, UiMeshWriter& writer);
 
     std::vector<Canvas*> m_Canvases;
 };

@@ -166,8 +166,9 @@ void BM_HudDrawData(benchmark::State& state)
     state.counters["elements"] = hud.elements;
     state.counters["vertices"] = static_cast<double>(data.vertices.size());
     state.counters["commands"] = static_cast<double>(data.commands.size());
-    bench::RecordTarget("ui hud draw data build per frame", bench::Format(us / frames, "us", 1), "<= 100 us",
-                        us / frames <= 100.0);
+    // A tenth of the 0.5 ms a whole frame's preparation may take at 2,000 units.
+    bench::RecordTarget("ui hud draw data build per frame", bench::Format(us / frames, "us", 1), "<= 50 us",
+                        us / frames <= 50.0);
     bench::RecordTarget("ui hud allocations per frame", bench::Format(static_cast<double>(allocations) / frames, "", 2),
                         "0", allocations == 0);
 }

@@ -227,3 +227,50 @@ TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten)
     EXPECT_EQ(log, (std::vector<std::string>{"touch down 540,960", "touch up 540,960"}));
 }
 } // namespace
+
+namespace
+{
+// Elements change while the interface runs: added graphics, reordering, reparenting, destruction.
+TEST_F(EventSystemTest, HierarchyChangesAreSeenByRaysAndDrawing)
+{
+    Button* a = MakeButton("a", {200, 100}, {0, 0});
+    Button* b = MakeButton("b", {200, 100}, {0, 0}); // exactly over a
+    UiDrawBuilder builder;
+    UiDrawData data;
+    builder.Build(scene, data);
+    const std::size_t before = data.vertices.size();
+
+    Tap({540, 960});
+    b->transform()->SetAsFirstSibling(); // now below a (and below the touch area)
+    Tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"b click", "a click"}));
+
+    // A graphic added to a plain element makes it a target and drawn.
+    log.clear();
+    RectTransform* plain = Element("plain", {100, 100}, {0, 0});
+    auto* plainButton = plain->gameObject()->AddComponent<Button>();
+    plainButton->onClick.Add([this] { log.push_back("plain click"); });
+    Tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"a click"})) << "no graphic yet: not a ray target";
+    plain->gameObject()->AddComponent<Image>();
+    Tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"a click", "plain click"}));
+    builder.Build(scene, data);
+    EXPECT_EQ(data.vertices.size(), before + 4);
+
+    // Reparented under b (first sibling, below everything): a takes the press again.
+    log.clear();
+    plain->transform()->SetParent(b->transform(), false);
+    Tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"a click"}));
+
+    // Destroyed: gone from rays and from drawing.
+    log.clear();
+    Destroy(a->gameObject());
+    scene.FlushDestroyed();
+    Tap({540, 960});
+    EXPECT_EQ(log, (std::vector<std::string>{"touch down 540,960", "touch up 540,960"}));
+    builder.Build(scene, data);
+    EXPECT_EQ(data.vertices.size(), before) << "a's quad gone, plain's added";
+}
+} // namespace
