@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the game.
+# Installs what is missing, builds the release preset and opens the game's window (arguments go to
+# varnock instead, e.g. `./scripts/play.sh sim`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target varnock
-exec ./build/release/apps/varnock/varnock "${@:-sim}"
+exec ./build/release/apps/varnock/varnock "${@:-play}"

@@ -18,4 +18,18 @@ struct CheckOptions
     std::string folder = "content";
 };
 int RunCheck(const CheckOptions& options);
+
+struct PlayOptions
+{
+    std::string screenshot; // PNG path; empty: an interactive window
+    int frames = 0;         // frames to run before the screenshot
+    unsigned randomState = 1;
+    std::string script;  // pointer script (engine/platform/PointerScript.h)
+    std::string content; // content folder; empty: found beside the working directory or the executable
+    int width = 540;
+    int height = 960;
+    int units = 2000;
+    float frameTime = 1.0f / 60.0f;
+};
+int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

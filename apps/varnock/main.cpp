@@ -18,10 +18,24 @@ int main(int argc, char** argv)
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
     checkCommand->add_option("DIR", check.folder, "Content folder (default: content)");
 
+    varnock::PlayOptions play;
+    CLI::App* playCommand = app.add_subcommand("play", "Play in a portrait window (the mouse is the finger; Escape leaves)");
+    playCommand->add_option("--screenshot", play.screenshot, "Run --frames frames, write the last one to this PNG and quit");
+    playCommand->add_option("--frames", play.frames, "Frames to run before the screenshot")->check(CLI::PositiveNumber);
+    playCommand->add_option("--random", play.randomState, "State of the random generator");
+    playCommand->add_option("--script", play.script, "Pointer script to play (time down|move|up x y per line)");
+    playCommand->add_option("--content", play.content, "Content folder");
+    playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
+    playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
+    playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
+    playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
+
     CLI11_PARSE(app, argc, argv);
     if (checkCommand->parsed())
         return varnock::RunCheck(check);
     if (simCommand->parsed())
         return varnock::RunSim(sim);
+    if (playCommand->parsed())
+        return varnock::RunPlay(play, argv[0]);
     return 0;
 }

@@ -1,0 +1,157 @@
+// `varnock play`: the game in a portrait window (the mouse is the finger; Escape leaves), or, with
+// --screenshot, a fixed number of frames at a fixed frame time written out as a PNG.
+#include "Commands.h"
+
+#include "engine/core/Core.h"
+#include "engine/loop/Loop.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PointerScript.h"
+#include "engine/render/Render.h"
+#include "game/devtools/RenderSandbox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace varnock
+{
+namespace
+{
+// content/ beside the working directory, else beside the executable's source tree.
+std::string FindContent(const std::string& requested, const char* argv0)
+{
+    namespace fs = std::filesystem;
+    if (!requested.empty())
+        return requested;
+    if (const char* env = std::getenv("VARNOCK_CONTENT_DIR"))
+        return env;
+    if (fs::exists("content/palette.txt"))
+        return "content";
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::exists(p / "content" / "palette.txt"))
+            return (p / "content").string();
+    return "content";
+}
+} // namespace
+
+int RunPlay(const PlayOptions& options, const char* argv0)
+{
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot && options.frames < 1)
+    {
+        std::fprintf(stderr, "play: --screenshot needs --frames N with N >= 1\n");
+        return 2;
+    }
+    engine::PointerScript script;
+    if (!options.script.empty())
+    {
+        std::string error;
+        if (!script.Load(options.script, error))
+        {
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const std::string content = FindContent(options.content, argv0);
+    {
+        std::string error;
+        if (!engine::Palette::Load(content + "/palette.txt", error))
+            std::fprintf(stderr, "play: %s (using fallback colours)\n", error.c_str());
+    }
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.vsync = !screenshot;
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions, error);
+    if (!window)
+    {
+        std::fprintf(stderr, "play: %s\n", error.c_str());
+        return 1;
+    }
+    int status = 0;
+    {
+        engine::GlBackend backend;
+        if (!backend.Initialize(error))
+        {
+            std::fprintf(stderr, "play: the renderer cannot start: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("play: %s, %d× multisampling, %d × %d pixels\n", backend.Describe().c_str(), backend.Samples(),
+                    engine::Screen::width(), engine::Screen::height());
+
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Scene scene("Sandbox");
+        engine::Scene::SetActive(&scene);
+        engine::FrameLoop loop(scene);
+        engine::SceneRenderer renderer(backend);
+        loop.SetRenderer(&renderer);
+        devtools::RenderSandboxOptions sandbox;
+        sandbox.units = options.units;
+        sandbox.randomState = options.randomState;
+        devtools::BuildRenderSandbox(scene, sandbox);
+
+        if (screenshot)
+        {
+            // Fixed frame time: the same frames on every machine.
+            for (int frame = 0; frame < options.frames; ++frame)
+            {
+                window->PollEvents();
+                script.FeedUntil(static_cast<float>(frame) * options.frameTime, engine::Screen::height());
+                loop.Tick(options.frameTime);
+                if (frame + 1 < options.frames)
+                    window->SwapBuffers();
+            }
+            std::vector<uint8_t> pixels;
+            int w = 0, h = 0;
+            if (!backend.ReadPixels(pixels, w, h) || !engine::PngWriter::Write(options.screenshot, pixels, w, h, error))
+            {
+                std::fprintf(stderr, "play: no screenshot: %s\n", error.empty() ? "the frame cannot be read" : error.c_str());
+                status = 1;
+            }
+            else
+            {
+                const engine::RenderFrame& f = renderer.LastFrame();
+                std::printf("play: wrote %s (%d × %d) after %d frames: %d draw calls, %zu instances, %d renderers "
+                            "visible, %d culled, %d particles\n",
+                            options.screenshot.c_str(), w, h, options.frames, renderer.LastDrawCalls(),
+                            f.instances.size(), f.renderersVisible, f.renderersCulled, f.particlesDrawn);
+            }
+        }
+        else
+        {
+            double last = window->Seconds();
+            double reportAt = last + 2.0;
+            int frames = 0;
+            while (!window->ShouldClose())
+            {
+                window->PollEvents();
+                if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+                    break;
+                const double now = window->Seconds();
+                const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+                last = now;
+                script.FeedUntil(engine::Time::time(), engine::Screen::height());
+                loop.Tick(dt);
+                window->SwapBuffers();
+                ++frames;
+                if (now >= reportAt)
+                {
+                    std::printf("play: %.1f fps, %d draw calls\n", frames / (now - reportAt + 2.0),
+                                renderer.LastDrawCalls());
+                    std::fflush(stdout);
+                    reportAt = now + 2.0;
+                    frames = 0;
+                }
+            }
+        }
+        engine::Scene::SetActive(nullptr);
+    }
+    return status;
+}
+} // namespace varnock

@@ -1,0 +1,714 @@
+#include "engine/render/GlBackend.h"
+
+#include "engine/log/Log.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+
+// Sections: shaders · GPU resources (meshes, textures) · targets · Submit (scene, resolve,
+// interface) · read-back.
+
+namespace engine
+{
+namespace
+{
+// ---- shaders ---------------------------------------------------------------------------------
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aShape0Position;
+layout(location = 4) in vec3 aShape0Normal;
+layout(location = 5) in vec3 aShape1Position;
+layout(location = 6) in vec3 aShape1Normal;
+layout(location = 7) in vec4 iModel0;
+layout(location = 8) in vec4 iModel1;
+layout(location = 9) in vec4 iModel2;
+layout(location = 10) in vec4 iModel3;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iEmission;
+layout(location = 13) in vec4 iBlend;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main()
+{
+    vec3 p = aPosition + iBlend.x * (aShape0Position - aPosition) + iBlend.y * (aShape1Position - aPosition);
+    vec3 n = aNormal + iBlend.x * (aShape0Normal - aNormal) + iBlend.y * (aShape1Normal - aNormal);
+    mat3 linear = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
+    // Rotation times scale: dividing by the squared scales is the inverse transpose.
+    vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = linear * (n / max(s2, vec3(1e-8)));
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(p, 1.0);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform sampler2D uTexture;
+uniform float uUnlit;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, end, on
+out vec4 fragColor;
+vec3 LinearToSrgb(vec3 c)
+{
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main()
+{
+    vec4 base = vColor * texture(uTexture, vUv);
+    vec3 c = base.rgb;
+    if (uUnlit < 0.5)
+    {
+        vec3 n = normalize(vNormal);
+        float direct = max(dot(n, -uLightDirection), 0.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+        c = base.rgb * (ambient + uLightColor * direct);
+    }
+    c += vEmission;
+    float d = distance(vWorld, uCameraPosition);
+    float f = uFog.z * clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
+    fragColor = vec4(LinearToSrgb(c), base.a);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(2.0 * aPosition / uScreen - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uCoverage;
+out vec4 fragColor;
+void main()
+{
+    vec4 t = texture(uTexture, vUv);
+    fragColor = uCoverage > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string& error)
+{
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string& error)
+{
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs)
+        return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs)
+    {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+float SrgbEncode(float c)
+{
+    c = std::clamp(c, 0.0f, 1.0f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+const void* Offset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes);
+}
+
+constexpr GLuint kInstanceLocation = 7; // 7 vec4s: model (4), colour, emission, blend
+constexpr int kUnusedFrames = 300;      // GPU copies of meshes and textures not drawn for this long are freed
+} // namespace
+
+// ---- GPU resources ----------------------------------------------------------------------------
+
+struct GlBackend::State
+{
+    struct GpuMesh
+    {
+        GLuint vao = 0, vertices = 0, shapes = 0, indices = 0;
+        GLsizei indexCount = 0;
+        uint32_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct GpuTexture
+    {
+        GLuint name = 0;
+        uint32_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    bool ready = false;
+    GLuint meshProgram = 0, uiProgram = 0;
+    GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uCameraPosition = -1, uLightDirection = -1,
+          uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1, uFogColor = -1, uFog = -1;
+    GLint uUiScreen = -1, uUiTexture = -1, uUiCoverage = -1;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0; // bytes
+    GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+    GLuint white = 0;
+
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int targetWidth = 0, targetHeight = 0;
+    int samples = 1;
+    int maxSamples = 1;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint32_t, GpuTexture> uiTextures;
+    uint64_t frame = 0;
+    int drawCalls = 0;
+    int lastWidth = 0, lastHeight = 0;
+
+    const GpuMesh& Mesh(const engine::Mesh& mesh)
+    {
+        GpuMesh& g = meshes[mesh.Id()];
+        g.lastUsed = frame;
+        if (g.vao && g.version == mesh.Version())
+            return g;
+        if (!g.vao)
+        {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vertices);
+            glGenBuffers(1, &g.shapes);
+            glGenBuffers(1, &g.indices);
+        }
+        g.version = mesh.Version();
+        g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+        // Blend shapes: position and normal of each shape, one block per attribute. A missing
+        // shape reads the base vertices, so its weight changes nothing.
+        const std::size_t n = mesh.vertices.size();
+        std::vector<Vector3> shapeData;
+        for (int s = 0; s < 2; ++s)
+            if (s < mesh.blendShapeCount())
+            {
+                shapeData.insert(shapeData.end(), mesh.blendShapes[s].positions.begin(), mesh.blendShapes[s].positions.end());
+                shapeData.insert(shapeData.end(), mesh.blendShapes[s].normals.begin(), mesh.blendShapes[s].normals.end());
+            }
+        glBindBuffer(GL_ARRAY_BUFFER, g.shapes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapeData.size() * sizeof(Vector3)),
+                     shapeData.empty() ? nullptr : shapeData.data(), GL_STATIC_DRAW);
+        for (int s = 0; s < 2; ++s)
+        {
+            const GLuint posLoc = static_cast<GLuint>(3 + 2 * s), nrmLoc = posLoc + 1;
+            glEnableVertexAttribArray(posLoc);
+            glEnableVertexAttribArray(nrmLoc);
+            if (s < mesh.blendShapeCount())
+            {
+                glBindBuffer(GL_ARRAY_BUFFER, g.shapes);
+                const std::size_t base = static_cast<std::size_t>(s) * 2 * n * sizeof(Vector3);
+                glVertexAttribPointer(posLoc, 3, GL_FLOAT, GL_FALSE, 0, Offset(base));
+                glVertexAttribPointer(nrmLoc, 3, GL_FLOAT, GL_FALSE, 0, Offset(base + n * sizeof(Vector3)));
+            }
+            else
+            {
+                glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+                glVertexAttribPointer(posLoc, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+                glVertexAttribPointer(nrmLoc, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+            }
+        }
+        for (GLuint i = 0; i < 7; ++i)
+        {
+            glEnableVertexAttribArray(kInstanceLocation + i);
+            glVertexAttribDivisor(kInstanceLocation + i, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        return g;
+    }
+
+    GLuint Texture(const Texture2D* texture)
+    {
+        if (!texture)
+            return white;
+        GpuTexture& g = textures[texture->Id()];
+        g.lastUsed = frame;
+        if (g.name && g.version == texture->Version())
+            return g.name;
+        if (!g.name)
+            glGenTextures(1, &g.name);
+        g.version = texture->Version();
+        glBindTexture(GL_TEXTURE_2D, g.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // sRGB texels are decoded to linear by the sampler.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        return g.name;
+    }
+
+    GLuint UiTexture(const UiDrawData& ui, uint32_t id, bool& coverage)
+    {
+        const engine::UiTexture* t = ui.FindTexture(id);
+        coverage = false;
+        if (!t || !t->pixels || t->width <= 0 || t->height <= 0)
+            return white;
+        coverage = t->format == UiTextureFormat::R8;
+        GpuTexture& g = uiTextures[id];
+        g.lastUsed = frame;
+        if (g.name && g.version == t->version)
+            return g.name;
+        if (!g.name)
+            glGenTextures(1, &g.name);
+        g.version = t->version;
+        glBindTexture(GL_TEXTURE_2D, g.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (coverage)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return g.name;
+    }
+
+    // Frees GPU copies of meshes and textures that have not been drawn for a while.
+    void ReleaseUnused()
+    {
+        if (frame % 60 != 0)
+            return;
+        for (auto it = meshes.begin(); it != meshes.end();)
+            if (frame - it->second.lastUsed > kUnusedFrames)
+            {
+                glDeleteVertexArrays(1, &it->second.vao);
+                GLuint buffers[3] = {it->second.vertices, it->second.shapes, it->second.indices};
+                glDeleteBuffers(3, buffers);
+                it = meshes.erase(it);
+            }
+            else
+                ++it;
+        auto sweep = [this](auto& map) {
+            for (auto it = map.begin(); it != map.end();)
+                if (frame - it->second.lastUsed > kUnusedFrames)
+                {
+                    glDeleteTextures(1, &it->second.name);
+                    it = map.erase(it);
+                }
+                else
+                    ++it;
+        };
+        sweep(textures);
+        sweep(uiTextures);
+    }
+
+    // ---- targets ------------------------------------------------------------------------------
+
+    void EnsureTarget(int width, int height)
+    {
+        if (sceneFbo && width == targetWidth && height == targetHeight)
+            return;
+        if (sceneFbo)
+        {
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteRenderbuffers(1, &sceneColor);
+            glDeleteRenderbuffers(1, &sceneDepth);
+            sceneFbo = sceneColor = sceneDepth = 0;
+        }
+        targetWidth = width;
+        targetHeight = height;
+        // Multisampled colour and depth; fall back to fewer samples if the context refuses.
+        for (int s = std::min(4, maxSamples); s >= 1; s = s > 1 ? s / 2 : 0)
+        {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_RGBA8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s > 1 ? s : 0, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+            {
+                samples = s;
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return;
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteRenderbuffers(1, &sceneColor);
+            glDeleteRenderbuffers(1, &sceneDepth);
+            sceneFbo = sceneColor = sceneDepth = 0;
+        }
+        samples = 1; // draw straight into the window
+    }
+
+    // ---- Submit -------------------------------------------------------------------------------
+
+    void DrawScene(const RenderFrame& f)
+    {
+        glUseProgram(meshProgram);
+        const Matrix4x4 viewProjection = f.projection * f.view;
+        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform1i(uTexture, 0);
+        glUniform3f(uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        glUniform3f(uLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+        glUniform3f(uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+        glUniform3f(uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+        glUniform3f(uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
+        glUniform3f(uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+        glUniform3f(uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
+
+        // Every instance of the frame in one upload; each batch points its instance attributes at
+        // its own range (GLES 3.0 has no base instance).
+        const std::size_t bytes = f.instances.size() * sizeof(InstanceData);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (bytes > instanceCapacity)
+        {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes > 0)
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glActiveTexture(GL_TEXTURE0);
+        for (const DrawBatch& b : f.batches)
+        {
+            if (!b.mesh || b.count == 0 || b.mesh->indices.empty())
+                continue;
+            const bool blended = b.kind != BatchKind::Opaque;
+            if (blended)
+            {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+            }
+            else
+            {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            }
+            const GpuMesh& g = Mesh(*b.mesh);
+            glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+            glUniform1f(uUnlit, b.unlit ? 1.0f : 0.0f);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(InstanceData);
+            for (GLuint i = 0; i < 7; ++i)
+                glVertexAttribPointer(kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      Offset(base + i * sizeof(Vector4)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    void DrawInterface(const UiDrawData& ui, int width, int height)
+    {
+        if (ui.commands.empty() || ui.vertices.empty() || ui.indices.empty())
+            return;
+        glUseProgram(uiProgram);
+        glUniform2f(uUiScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(uUiTexture, 0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                     ui.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices.size() * sizeof(uint32_t)),
+                     ui.indices.data(), GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        for (const UiDrawCommand& c : ui.commands)
+        {
+            if (c.indexCount == 0 || c.indexOffset + c.indexCount > ui.indices.size())
+                continue;
+            if (c.hasClip)
+            {
+                if (c.clip.width <= 0 || c.clip.height <= 0)
+                    continue;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+            }
+            else
+                glDisable(GL_SCISSOR_TEST);
+            bool coverage = false;
+            glBindTexture(GL_TEXTURE_2D, UiTexture(ui, c.textureId, coverage));
+            glUniform1f(uUiCoverage, coverage ? 1.0f : 0.0f);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           Offset(c.indexOffset * sizeof(uint32_t)));
+            ++drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+};
+
+GlBackend::GlBackend() : m(std::make_unique<State>()) {}
+
+GlBackend::~GlBackend()
+{
+    if (!m->ready)
+        return;
+    for (auto& [id, g] : m->meshes)
+    {
+        glDeleteVertexArrays(1, &g.vao);
+        GLuint buffers[3] = {g.vertices, g.shapes, g.indices};
+        glDeleteBuffers(3, buffers);
+    }
+    for (auto& [id, t] : m->textures)
+        glDeleteTextures(1, &t.name);
+    for (auto& [id, t] : m->uiTextures)
+        glDeleteTextures(1, &t.name);
+    glDeleteTextures(1, &m->white);
+    GLuint buffers[3] = {m->instanceBuffer, m->uiVertices, m->uiIndices};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &m->uiVao);
+    if (m->sceneFbo)
+    {
+        glDeleteFramebuffers(1, &m->sceneFbo);
+        glDeleteRenderbuffers(1, &m->sceneColor);
+        glDeleteRenderbuffers(1, &m->sceneDepth);
+    }
+    glDeleteProgram(m->meshProgram);
+    glDeleteProgram(m->uiProgram);
+}
+
+bool GlBackend::Initialize(std::string& error)
+{
+    m->meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    if (!m->meshProgram)
+        return false;
+    m->uiProgram = Link(kUiVertex, kUiFragment, error);
+    if (!m->uiProgram)
+        return false;
+    GLuint p = m->meshProgram;
+    m->uViewProjection = glGetUniformLocation(p, "uViewProjection");
+    m->uTexture = glGetUniformLocation(p, "uTexture");
+    m->uUnlit = glGetUniformLocation(p, "uUnlit");
+    m->uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
+    m->uLightDirection = glGetUniformLocation(p, "uLightDirection");
+    m->uLightColor = glGetUniformLocation(p, "uLightColor");
+    m->uAmbientSky = glGetUniformLocation(p, "uAmbientSky");
+    m->uAmbientGround = glGetUniformLocation(p, "uAmbientGround");
+    m->uFogColor = glGetUniformLocation(p, "uFogColor");
+    m->uFog = glGetUniformLocation(p, "uFog");
+    m->uUiScreen = glGetUniformLocation(m->uiProgram, "uScreen");
+    m->uUiTexture = glGetUniformLocation(m->uiProgram, "uTexture");
+    m->uUiCoverage = glGetUniformLocation(m->uiProgram, "uCoverage");
+
+    glGenBuffers(1, &m->instanceBuffer);
+
+    glGenVertexArrays(1, &m->uiVao);
+    glGenBuffers(1, &m->uiVertices);
+    glGenBuffers(1, &m->uiIndices);
+    glBindVertexArray(m->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->uiVertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->uiIndices);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m->white);
+    glBindTexture(GL_TEXTURE_2D, m->white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m->maxSamples = std::max(1, static_cast<int>(maxSamples));
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+    {
+        error = "GL error " + std::to_string(err) + " while creating the renderer's resources";
+        return false;
+    }
+    m->ready = true;
+    return true;
+}
+
+void GlBackend::Submit(const RenderFrame& f)
+{
+    m->drawCalls = 0;
+    if (!m->ready || f.width <= 0 || f.height <= 0)
+        return;
+    ++m->frame;
+    m->lastWidth = f.width;
+    m->lastHeight = f.height;
+    m->EnsureTarget(f.width, f.height);
+
+    // 1. The scene into the multisampled target (or the window when there is none).
+    const GLuint target = m->samples > 1 || m->sceneFbo ? m->sceneFbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, f.width, f.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(SrgbEncode(f.clearColor.r), SrgbEncode(f.clearColor.g), SrgbEncode(f.clearColor.b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (f.hasCamera)
+        m->DrawScene(f);
+
+    // 2. Resolve into the window.
+    if (target != 0)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // 3. The interface on top, in display space.
+    if (f.ui)
+        m->DrawInterface(*f.ui, f.width, f.height);
+
+    m->ReleaseUnused();
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR)
+        Log::Error("GL error " + std::to_string(err) + " while drawing a frame");
+}
+
+int GlBackend::LastDrawCalls() const
+{
+    return m->drawCalls;
+}
+
+int GlBackend::Samples() const
+{
+    return m->samples;
+}
+
+std::string GlBackend::Describe() const
+{
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
+}
+
+// ---- read-back --------------------------------------------------------------------------------
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    if (!m->ready || m->lastWidth <= 0)
+        return false;
+    width = m->lastWidth;
+    height = m->lastHeight;
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows start at the bottom; a PNG's at the top.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y)
+    {
+        uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+} // namespace engine

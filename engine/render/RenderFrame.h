@@ -1,0 +1,83 @@
+#pragma once
+// RenderFrame: one frame, prepared on the CPU (culled, batched, instance data written) and ready
+// for a backend to submit. Preparing never touches the GPU, so it can run and be measured
+// headless; submitting reads nothing but this.
+//
+// Lifetime: the mesh and texture pointers in batches stay valid until the scene's renderers change
+// their meshes or materials or are destroyed, i.e. for the rest of the frame that prepared it.
+
+#include "engine/math/Types.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiDrawData.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine
+{
+// Per-instance data, laid out as the GPU reads it (112 bytes).
+struct InstanceData
+{
+    Matrix4x4 model{1.0f};
+    Vector4 color{1.0f};    // linear rgba
+    Vector4 emission{0.0f}; // linear rgb added after lighting; w unused
+    Vector4 blend{0.0f};    // x, y: blend shape weights 0..1
+};
+static_assert(sizeof(InstanceData) == 112, "InstanceData is read by the GPU as 7 vec4s");
+
+enum class BatchKind : uint8_t
+{
+    Opaque,
+    Shadow,      // blob shadows: blended, no depth write, before other transparent batches
+    Transparent, // blended, no depth write, back to front
+};
+
+// One instanced draw: `count` instances starting at `first` in RenderFrame::instances.
+struct DrawBatch
+{
+    const Mesh* mesh = nullptr;
+    const Texture2D* texture = nullptr; // null: white
+    BatchKind kind = BatchKind::Opaque;
+    bool unlit = false;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    float sortDepth = 0.0f; // farthest instance, for ordering transparent batches
+};
+
+struct RenderFrame
+{
+    int width = 0; // pixels
+    int height = 0;
+    bool hasCamera = false;
+    Matrix4x4 view{1.0f};
+    Matrix4x4 projection{1.0f};
+    Vector3 cameraPosition{0.0f};
+    Color clearColor{0.0f, 0.0f, 0.0f, 1.0f}; // linear
+
+    Vector3 lightDirection{0.0f, -1.0f, 0.0f}; // normalised, the way the light travels
+    Color lightColor;                          // linear, intensity applied
+    Color ambientSky;
+    Color ambientGround;
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0.0f;
+    float fogEnd = 1.0f;
+
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> batches; // in draw order: opaque, shadows, transparent back to front
+
+    const UiDrawData* ui = nullptr; // drawn over the scene; null when there is no interface
+
+    // Statistics of the preparation.
+    int renderersVisible = 0;
+    int renderersCulled = 0;
+    int particlesDrawn = 0;
+
+    // Draw calls a backend issues for this frame: one per batch and one per interface command.
+    int DrawCalls() const
+    {
+        return static_cast<int>(batches.size()) + (ui ? static_cast<int>(ui->commands.size()) : 0);
+    }
+};
+} // namespace engine

@@ -1,0 +1,137 @@
+// `varnock play --screenshot` under Xvfb (a real GLES context on the software renderer): the PNG
+// of the sandbox is not blank — pale ground, blue allies, red enemies, many distinct colours.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace
+{
+namespace fs = std::filesystem;
+
+bool HaveXvfbRun()
+{
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+struct Image
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+Image Read(const fs::path& path)
+{
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
+    if (data)
+    {
+        image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 3);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+// Runs varnock play under a virtual display; returns the exit status and fills `output`.
+int Play(const std::string& arguments, const fs::path& dir, std::string& output)
+{
+    const fs::path log = dir / "play.log";
+    // The software GL driver keeps a few allocations until the process ends; they are not ours.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 2048x2048x24\" " +
+                                std::string(VARNOCK_EXECUTABLE) + " play " + arguments + " >" + log.string() +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+}
+
+class PlayScreenshot : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveXvfbRun())
+            GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it): the window test cannot run";
+        dir = fs::temp_directory_path() / ("varnock-play-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        if (!dir.empty())
+            fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
+{
+    const fs::path png = dir / "sandbox.png";
+    const fs::path script = dir / "pointer.txt";
+    std::ofstream(script) << "0.05 down 270 700\n0.10 move 300 650\n0.15 up 300 650\n";
+    std::string output;
+    const int status = Play("--screenshot " + png.string() + " --frames 20 --random 7 --script " + script.string(),
+                            dir, output);
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_TRUE(fs::exists(png)) << output;
+
+    const Image image = Read(png);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    std::set<int> colours;
+    int pale = 0, blue = 0, red = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const unsigned char* p = image.At(x, y);
+            const int r = p[0], g = p[1], b = p[2];
+            colours.insert((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+            if (r > 200 && g > 200 && b > 200)
+                ++pale;
+            if (b > r + 80 && b > g + 40)
+                ++blue;
+            if (r > g + 80 && r > b + 80)
+                ++red;
+        }
+    const double total = static_cast<double>(image.width) * image.height;
+    EXPECT_GT(colours.size(), 200u) << "a blank or flat frame";
+    EXPECT_GT(pale / total, 0.15) << "the pale ground is missing";
+    EXPECT_GT(blue / total, 0.03) << "the allied crowd is missing";
+    EXPECT_GT(red / total, 0.005) << "the enemy crowd or tower is missing";
+    EXPECT_NE(output.find("draw calls"), std::string::npos) << output;
+}
+
+TEST_F(PlayScreenshot, BadArgumentsAreRefusedWithAMessage)
+{
+    const fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "0.1 press 1 2\n";
+    std::string output;
+    EXPECT_NE(Play("--screenshot " + (dir / "x.png").string() + " --frames 2 --script " + script.string(), dir, output),
+              0);
+    EXPECT_NE(output.find("bad.txt:1: unknown action 'press'"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+} // namespace
