@@ -10,6 +10,7 @@ struct SimOptions
     float seconds = 10.0f;
     unsigned randomState = 1;
     float frameTime = 1.0f / 60.0f;
+    int unitsPerSide = 300;
 };
 int RunSim(const SimOptions& options);
 

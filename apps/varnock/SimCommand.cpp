@@ -1,77 +1,71 @@
-// `varnock sim`: a headless scene driven by fixed frame times, with a report at the end.
+// `varnock sim`: a headless battle of two crowds driven by fixed frame times, reporting live
+// counts and kills every game second and a summary at the end.
 #include "Commands.h"
 
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/crowd/CrowdBattle.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace varnock
 {
 namespace
 {
-// A demo while the game's own scene is being built: walkers that bounce between two walls, and a
-// routine that reports the count of walkers every game second.
-class Walker : public engine::Component
+void PrintCounts(const CrowdBattleCounts& c)
 {
-public:
-    float m_Speed = 2.0f;
-    float m_Limit = 5.0f;
-    int m_Turns = 0;
-
-    void FixedUpdate() override
-    {
-        engine::Vector3 p = transform()->position();
-        p.x += m_Speed * engine::Time::deltaTime();
-        if (p.x > m_Limit || p.x < -m_Limit)
-        {
-            m_Speed = -m_Speed;
-            ++m_Turns;
-        }
-        transform()->SetPosition(p);
-    }
-};
-
-class Reporter : public engine::Component
-{
-public:
-    int m_Reports = 0;
-    void Start() override { StartRoutine(Report()); }
-
-    engine::Routine Report()
-    {
-        for (;;)
-        {
-            co_await engine::WaitForSeconds(1.0f);
-            ++m_Reports;
-            std::vector<Walker*> walkers;
-            GetScene()->FindObjectsOfType(walkers);
-            int turns = 0;
-            for (Walker* w : walkers)
-                turns += w->m_Turns;
-            std::printf("t=%5.2f s  walkers=%zu  turns=%d\n", engine::Time::time(), walkers.size(), turns);
-        }
-    }
-};
+    std::printf("t=%6.2f s  allies live=%5d  enemies live=%5d  kills by allies=%5d  kills by enemies=%5d  "
+                "dying=%4d\n",
+                engine::Time::time(), c.m_AlliesLive, c.m_EnemiesLive, c.m_EnemiesKilled, c.m_AlliesKilled,
+                c.m_Waiting);
+}
 } // namespace
 
 int RunSim(const SimOptions& options)
 {
     engine::Time::Reset();
+    engine::Random::InitState(options.randomState);
+    engine::Scene prefabs("Prefabs");
     engine::Scene scene("Sim");
+    engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
-    for (int i = 0; i < 20; ++i)
-    {
-        engine::GameObject* g = scene.CreateGameObject("Walker " + std::to_string(i));
-        g->transform()->SetPosition({-5.0f + 0.5f * static_cast<float>(i), 0.0f, static_cast<float>(i)});
-        g->AddComponent<Walker>()->m_Speed = 1.0f + 0.1f * static_cast<float>(i);
-    }
-    scene.CreateGameObject("Reporter")->AddComponent<Reporter>();
+    engine::PhysicsWorld physics(loop);
+
+    CrowdBattleSettings settings;
+    settings.m_UnitsPerSide = options.unitsPerSide;
+    // One big ally per 60 units: an even fight on numbers that the big units tip.
+    settings.m_BigAllies = options.unitsPerSide / 60;
+    CrowdBattle* battle = CrowdBattle::Create(scene, prefabs, settings);
+    std::printf("crowd battle: %d allies (and %d big allies) against %d enemies in a %.0f x %.0f arena\n",
+                settings.m_UnitsPerSide, settings.m_BigAllies, settings.m_UnitsPerSide,
+                2.0f * battle->ArenaHalfWidth(), 2.0f * battle->ArenaHalfLength());
 
     const int frames = static_cast<int>(options.seconds / options.frameTime + 0.5f);
+    float nextReport = 0.0f;
+    const auto start = std::chrono::steady_clock::now();
     for (int f = 0; f < frames; ++f)
+    {
         loop.Tick(options.frameTime);
-    std::printf("ran %d frames, %.2f game seconds\n", frames, engine::Time::time());
+        if (engine::Time::time() + 1e-4f >= nextReport)
+        {
+            PrintCounts(battle->Counts());
+            nextReport += 1.0f;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const CrowdBattleCounts end = battle->Counts();
+    const char* outcome = end.m_EnemiesLive == 0 && end.m_AlliesLive > 0   ? "allies won"
+                          : end.m_AlliesLive == 0 && end.m_EnemiesLive > 0 ? "enemies won"
+                          : end.m_AlliesLive == 0                          ? "both crowds wiped out"
+                                                                           : "still fighting";
+    std::printf("ran %d frames, %.2f game seconds: %s; kills by allies %d, by enemies %d; %.3f ms per frame\n",
+                frames, engine::Time::time(), outcome, end.m_EnemiesKilled, end.m_AlliesKilled,
+                frames > 0 ? 1000.0 * wall / frames : 0.0);
+    engine::Scene::SetActive(nullptr);
     return 0;
 }
 } // namespace varnock

@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     simCommand->add_option("-s,--seconds", sim.seconds, "Game seconds to run")->check(CLI::PositiveNumber);
     simCommand->add_option("--random", sim.randomState, "State of the shared random generator");
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
+    simCommand->add_option("--units", sim.unitsPerSide, "Units per side in the crowd battle")
+        ->check(CLI::Range(0, 20000));
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");

@@ -204,7 +204,10 @@ bool ParseJson(std::string_view text, Json& out, std::string& error)
     return true;
 }
 
-void to_json(Json& j, const Color& c) { j = Json{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
+void to_json(Json& j, const Color& c)
+{
+    j = Json{{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+}
 
 namespace
 {
@@ -238,7 +241,10 @@ namespace engine::json_detail
 {
 namespace
 {
-std::string EscapeToken(const std::string& token) { return EscapePointerToken(token); }
+std::string EscapeToken(const std::string& token)
+{
+    return EscapePointerToken(token);
+}
 } // namespace
 
 bool JsonReader::Fail(const std::string& what)
@@ -260,7 +266,8 @@ std::string Describe(const Json& j)
 {
     switch (j.type())
     {
-    case Json::value_t::string: {
+    case Json::value_t::string:
+    {
         const std::string& s = j.get_ref<const std::string&>();
         return s.size() <= 40 ? "the string " + j.dump(-1, ' ', false, Json::error_handler_t::replace)
                               : std::string("a string");
@@ -370,8 +377,8 @@ bool ReadComponents(JsonReader& r, const Json& j, const char* const* names, int 
     if (j.is_array())
     {
         if (static_cast<int>(j.size()) != count)
-            return r.Fail("expected " + std::to_string(count) + " numbers (" + list + "), found an array of " +
-                          std::to_string(j.size()));
+            return r.Fail("expected " + std::to_string(count) + " numbers (" + list +
+                          "), found an array of " + std::to_string(j.size()));
         for (int i = 0; i < count; ++i)
         {
             JsonScope scope(r, std::to_string(i));
@@ -402,7 +409,8 @@ bool ReadQuaternion(JsonReader& r, const Json& j, Quaternion& out)
     static const char* const kNames[] = {"x", "y", "z", "w"};
     return ReadComponents(
         r, j, kNames, 4,
-        [](JsonReader& reader, const Json& value, void* target, int index) {
+        [](JsonReader& reader, const Json& value, void* target, int index)
+        {
             Quaternion& q = *static_cast<Quaternion*>(target);
             float* slots[] = {&q.x, &q.y, &q.z, &q.w};
             return ReadFloat(reader, value, *slots[index]);
@@ -455,7 +463,8 @@ bool ReadColor(JsonReader& r, const Json& j, Color& out)
     if (j.is_array())
     {
         if (j.size() != 3 && j.size() != 4)
-            return r.Fail("expected 3 or 4 numbers (r, g, b[, a]), found an array of " + std::to_string(j.size()));
+            return r.Fail("expected 3 or 4 numbers (r, g, b[, a]), found an array of " +
+                          std::to_string(j.size()));
         for (std::size_t i = 0; i < j.size(); ++i)
         {
             JsonScope scope(r, std::to_string(i));
@@ -493,7 +502,8 @@ bool ReadTangent(JsonReader& r, const Json& j, float& out)
         const std::string& s = j.get_ref<const std::string&>();
         if (s == "Infinity" || s == "-Infinity")
         {
-            out = s[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+            out = s[0] == '-' ? -std::numeric_limits<float>::infinity()
+                              : std::numeric_limits<float>::infinity();
             return true;
         }
         return r.Fail("expected a number, \"Infinity\" or \"-Infinity\", found " + Describe(j));

@@ -91,7 +91,10 @@ struct FieldProbe
     template <class F> void operator()(const char*, F&) const {}
 };
 template <class T>
-concept JsonRecord = requires(T& t) { VisitJsonFields(t, FieldProbe{}); };
+concept JsonRecord = requires(T& t)
+{
+    VisitJsonFields(t, FieldProbe{});
+};
 
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
@@ -103,16 +106,18 @@ template <class Record> bool ReadRecord(JsonReader& r, const Json& j, Record& ou
         return r.Fail("expected an object, found " + Describe(j));
     bool ok = true;
     std::size_t matched = 0;
-    VisitJsonFields(out, [&](const char* name, auto& field) {
-        if (!ok)
-            return;
-        auto it = j.find(name);
-        if (it == j.end())
-            return; // missing: the field keeps its default
-        ++matched;
-        JsonScope scope(r, name);
-        ok = ReadValue(r, *it, field);
-    });
+    VisitJsonFields(out,
+                    [&](const char* name, auto& field)
+                    {
+                        if (!ok)
+                            return;
+                        auto it = j.find(name);
+                        if (it == j.end())
+                            return; // missing: the field keeps its default
+                        ++matched;
+                        JsonScope scope(r, name);
+                        ok = ReadValue(r, *it, field);
+                    });
     if (ok && r.Options().rejectUnknownFields && matched < j.size())
     {
         std::vector<std::string> names;
@@ -151,7 +156,8 @@ template <class T> bool ReadValue(JsonReader& r, const Json& j, T& out)
     else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
     {
         int64_t v = 0;
-        if (!ReadInteger(r, j, std::numeric_limits<T>::min(), static_cast<uint64_t>(std::numeric_limits<T>::max()), v))
+        if (!ReadInteger(r, j, std::numeric_limits<T>::min(),
+                         static_cast<uint64_t>(std::numeric_limits<T>::max()), v))
             return false;
         out = static_cast<T>(v);
         return true;
@@ -180,9 +186,8 @@ template <class T> bool ReadValue(JsonReader& r, const Json& j, T& out)
         static const char* const kNames[] = {"x", "y", "z", "w"};
         return ReadComponents(
             r, j, kNames, T::length(),
-            [](JsonReader& reader, const Json& value, void* target, int index) {
-                return ReadValue(reader, value, (*static_cast<T*>(target))[index]);
-            },
+            [](JsonReader& reader, const Json& value, void* target, int index)
+            { return ReadValue(reader, value, (*static_cast<T*>(target))[index]); },
             &out);
     }
     else if constexpr (std::is_same_v<T, Quaternion>)
@@ -250,7 +255,10 @@ bool ParseJsonRecord(std::string_view text, T& out, std::string& error, JsonRead
     return ReadJson(j, out, error, options);
 }
 
-template <class T> Json ToJson(const T& value) { return Json(value); }
+template <class T> Json ToJson(const T& value)
+{
+    return Json(value);
+}
 } // namespace engine
 
 namespace nlohmann
@@ -276,7 +284,10 @@ template <glm::length_t L, class T, glm::qualifier Q> struct adl_serializer<glm:
 
 template <> struct adl_serializer<engine::Quaternion>
 {
-    static void to_json(json& j, const engine::Quaternion& q) { j = {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}; }
+    static void to_json(json& j, const engine::Quaternion& q)
+    {
+        j = {{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}};
+    }
     static void from_json(const json& j, engine::Quaternion& q)
     {
         std::string error;
@@ -288,21 +299,23 @@ template <> struct adl_serializer<engine::Quaternion>
 
 #define VARNOCK_JSON_VISIT_FIELD(field) visit(#field, record.field);
 
-#define VARNOCK_JSON_RECORD_FUNCTIONS(Type, prefix, ...)                                                           \
-    template <class Visitor> prefix void VisitJsonFields(Type& record, Visitor&& visit)                           \
-    {                                                                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VARNOCK_JSON_VISIT_FIELD, __VA_ARGS__))                           \
-    }                                                                                                              \
-    template <class Visitor> prefix void VisitJsonFields(const Type& record, Visitor&& visit)                     \
-    {                                                                                                              \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VARNOCK_JSON_VISIT_FIELD, __VA_ARGS__))                           \
-    }                                                                                                              \
-    prefix void to_json(::nlohmann::json& j, const Type& record) { ::engine::json_detail::WriteRecord(j, record); } \
-    prefix void from_json(const ::nlohmann::json& j, Type& record)                                                 \
-    {                                                                                                              \
-        std::string error;                                                                                         \
-        if (!::engine::ReadJson(j, record, error))                                                                 \
-            ::engine::json_detail::ThrowReadError(error);                                                          \
+#define VARNOCK_JSON_RECORD_FUNCTIONS(Type, prefix, ...)                                                     \
+    template <class Visitor> prefix void VisitJsonFields(Type& record, Visitor&& visit)                      \
+    {                                                                                                        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VARNOCK_JSON_VISIT_FIELD, __VA_ARGS__))                     \
+    }                                                                                                        \
+    template <class Visitor>                                                                                 \
+    prefix void VisitJsonFields(const Type& record, Visitor&& visit){                                        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VARNOCK_JSON_VISIT_FIELD, __VA_ARGS__))} prefix void        \
+    to_json(::nlohmann::json& j, const Type& record)                                                         \
+    {                                                                                                        \
+        ::engine::json_detail::WriteRecord(j, record);                                                       \
+    }                                                                                                        \
+    prefix void from_json(const ::nlohmann::json& j, Type& record)                                           \
+    {                                                                                                        \
+        std::string error;                                                                                   \
+        if (!::engine::ReadJson(j, record, error))                                                           \
+            ::engine::json_detail::ThrowReadError(error);                                                    \
     }
 
 // Declares the JSON fields of a plain struct, at namespace scope next to it (public fields):

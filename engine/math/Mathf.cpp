@@ -21,9 +21,18 @@ int SaturateToInt(float v)
 }
 } // namespace
 
-int RoundToInt(float v) { return SaturateToInt(std::nearbyint(v)); }
-int FloorToInt(float v) { return SaturateToInt(std::floor(v)); }
-int CeilToInt(float v) { return SaturateToInt(std::ceil(v)); }
+int RoundToInt(float v)
+{
+    return SaturateToInt(std::nearbyint(v));
+}
+int FloorToInt(float v)
+{
+    return SaturateToInt(std::floor(v));
+}
+int CeilToInt(float v)
+{
+    return SaturateToInt(std::ceil(v));
+}
 
 float InverseLerp(float a, float b, float value)
 {
@@ -59,7 +68,10 @@ float DeltaAngle(float current, float target)
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t)
+{
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta)
 {

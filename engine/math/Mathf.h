@@ -15,34 +15,79 @@ inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
-inline int Min(int a, int b) { return a < b ? a : b; }
-inline int Max(int a, int b) { return a > b ? a : b; }
-inline float Abs(float v) { return std::fabs(v); }
-inline int Abs(int v) { return v < 0 ? -v : v; }
+inline float Min(float a, float b)
+{
+    return a < b ? a : b;
+}
+inline float Max(float a, float b)
+{
+    return a > b ? a : b;
+}
+inline int Min(int a, int b)
+{
+    return a < b ? a : b;
+}
+inline int Max(int a, int b)
+{
+    return a > b ? a : b;
+}
+inline float Abs(float v)
+{
+    return std::fabs(v);
+}
+inline int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
 
 // 1 for zero and positive values, -1 for negative ones.
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float Sign(float v)
+{
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // A `min` above `max` returns `min` for values below it and `max` for values above it, so the
 // result is never outside both bounds; callers pass them in order.
-inline float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
-inline int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
-inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline float Clamp(float value, float min, float max)
+{
+    return value < min ? min : (value > max ? max : value);
+}
+inline int Clamp(int value, int min, int max)
+{
+    return value < min ? min : (value > max ? max : value);
+}
+inline float Clamp01(float value)
+{
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 // Whole numbers: rounding halves to the nearest even number (2.5 → 2, 3.5 → 4).
-inline float Round(float v) { return std::nearbyint(v); }
-inline float Floor(float v) { return std::floor(v); }
-inline float Ceil(float v) { return std::ceil(v); }
+inline float Round(float v)
+{
+    return std::nearbyint(v);
+}
+inline float Floor(float v)
+{
+    return std::floor(v);
+}
+inline float Ceil(float v)
+{
+    return std::ceil(v);
+}
 // The integer conversions saturate at the int range; NaN gives 0.
 int RoundToInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float LerpUnclamped(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 // a at t <= 0, b at t >= 1.
-inline float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline float Lerp(float a, float b, float t)
+{
+    return LerpUnclamped(a, b, Clamp01(t));
+}
 // Where `value` sits between a and b, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float value);
 

@@ -27,7 +27,10 @@ Random::State& Shared()
     return state;
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k)
+{
+    return (x << k) | (x >> (32 - k));
+}
 
 // Uniform in [0, n) for n >= 1, without modulo bias (Lemire's multiply-and-reject).
 uint32_t Below(uint32_t n)
@@ -47,12 +50,21 @@ uint32_t Below(uint32_t n)
 }
 
 // Uniform in [-1, 1].
-float Signed() { return Random::value() * 2.0f - 1.0f; }
+float Signed()
+{
+    return Random::value() * 2.0f - 1.0f;
+}
 } // namespace
 
-void Random::InitState(uint32_t initialState) { Shared() = MakeState(initialState); }
+void Random::InitState(uint32_t initialState)
+{
+    Shared() = MakeState(initialState);
+}
 
-Random::State Random::GetState() { return Shared(); }
+Random::State Random::GetState()
+{
+    return Shared();
+}
 
 void Random::SetState(const State& state)
 {

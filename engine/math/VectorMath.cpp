@@ -45,12 +45,30 @@ template <class V> float AngleImpl(const V& from, const V& to)
 }
 } // namespace
 
-Vector3 Normalized(const Vector3& v) { return NormalizedImpl(v); }
-Vector2 Normalized(const Vector2& v) { return NormalizedImpl(v); }
-Vector3 ClampMagnitude(const Vector3& v, float maxLength) { return ClampMagnitudeImpl(v, maxLength); }
-Vector2 ClampMagnitude(const Vector2& v, float maxLength) { return ClampMagnitudeImpl(v, maxLength); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Normalized(const Vector3& v)
+{
+    return NormalizedImpl(v);
+}
+Vector2 Normalized(const Vector2& v)
+{
+    return NormalizedImpl(v);
+}
+Vector3 ClampMagnitude(const Vector3& v, float maxLength)
+{
+    return ClampMagnitudeImpl(v, maxLength);
+}
+Vector2 ClampMagnitude(const Vector2& v, float maxLength)
+{
+    return ClampMagnitudeImpl(v, maxLength);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
+{
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+Vector2 Lerp(const Vector2& a, const Vector2& b, float t)
+{
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
 {
@@ -116,8 +134,14 @@ Vector3 Reflect(const Vector3& direction, const Vector3& inNormal)
     return direction - 2.0f * glm::dot(inNormal, direction) * inNormal;
 }
 
-float Angle(const Vector3& from, const Vector3& to) { return AngleImpl(from, to); }
-float Angle(const Vector2& from, const Vector2& to) { return AngleImpl(from, to); }
+float Angle(const Vector3& from, const Vector3& to)
+{
+    return AngleImpl(from, to);
+}
+float Angle(const Vector2& from, const Vector2& to)
+{
+    return AngleImpl(from, to);
+}
 
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis)
 {
@@ -167,7 +191,10 @@ Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
     return Normalize(from * wa + to * wb);
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t)
+{
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
 {
@@ -175,7 +202,10 @@ Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
     return Normalize(a + (to - a) * t);
 }
 
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t)
+{
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta)
 {

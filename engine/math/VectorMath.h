@@ -12,17 +12,44 @@ namespace engine
 {
 // ---- vectors ---------------------------------------------------------------------------------
 
-inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-inline float Dot(const Vector2& a, const Vector2& b) { return glm::dot(a, b); }
+inline float Dot(const Vector3& a, const Vector3& b)
+{
+    return glm::dot(a, b);
+}
+inline float Dot(const Vector2& a, const Vector2& b)
+{
+    return glm::dot(a, b);
+}
 // Cross product; in this convention Cross(forward, right) == up.
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
+inline Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return glm::cross(a, b);
+}
 
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float SqrMagnitude(const Vector2& v) { return glm::dot(v, v); }
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
-inline float Magnitude(const Vector2& v) { return glm::length(v); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-inline float Distance(const Vector2& a, const Vector2& b) { return glm::length(a - b); }
+inline float SqrMagnitude(const Vector3& v)
+{
+    return glm::dot(v, v);
+}
+inline float SqrMagnitude(const Vector2& v)
+{
+    return glm::dot(v, v);
+}
+inline float Magnitude(const Vector3& v)
+{
+    return glm::length(v);
+}
+inline float Magnitude(const Vector2& v)
+{
+    return glm::length(v);
+}
+inline float Distance(const Vector3& a, const Vector3& b)
+{
+    return glm::length(a - b);
+}
+inline float Distance(const Vector2& a, const Vector2& b)
+{
+    return glm::length(a - b);
+}
 
 // Unit vector in the same direction; vectors shorter than 1e-5 give zero.
 Vector3 Normalized(const Vector3& v);
@@ -34,8 +61,14 @@ Vector2 ClampMagnitude(const Vector2& v, float maxLength);
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
-inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-inline Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
+inline Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // Moves `current` in a straight line towards `target` by at most `maxDistanceDelta`, never past it.
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
@@ -68,8 +101,14 @@ float SignedAngle(const Vector2& from, const Vector2& to);
 
 // ---- quaternions -----------------------------------------------------------------------------
 
-inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
-inline float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v)
+{
+    return q * v;
+}
+inline float Dot(const Quaternion& a, const Quaternion& b)
+{
+    return glm::dot(a, b);
+}
 // The inverse rotation (the conjugate divided by the squared norm).
 Quaternion Inverse(const Quaternion& q);
 // Unit quaternion; a zero quaternion gives the identity.

@@ -37,10 +37,28 @@ Preferences& PlayerPrefs::Store()
     return *c.fallback;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-void PlayerPrefs::Save() { Store().Save(); }
+bool PlayerPrefs::HasKey(const std::string& key)
+{
+    return Store().HasKey(key);
+}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
+{
+    return Store().GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value)
+{
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::DeleteKey(const std::string& key)
+{
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll()
+{
+    Store().DeleteAll();
+}
+void PlayerPrefs::Save()
+{
+    Store().Save();
+}
 } // namespace engine

@@ -40,7 +40,10 @@ void ReachStage(prefs_internal::WriteStage stage)
         StageHook()(stage);
 }
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error)
+{
+    return std::strerror(error);
+}
 
 std::string FolderOf(const std::string& file)
 {
@@ -134,7 +137,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& reaso
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize)
     {
-        reason = S_ISDIR(st.st_mode) ? "it is a folder, not a file"
+        reason = S_ISDIR(st.st_mode)   ? "it is a folder, not a file"
                  : S_ISREG(st.st_mode) ? "it is larger than a preferences file can be"
                                        : "it is not a regular file";
         ::close(fd);
@@ -224,16 +227,31 @@ bool ReadEntries(const Json& root, std::map<std::string, int>& entries, std::str
 
 namespace prefs_internal
 {
-void SetWriteStageHook(WriteStageHook hook) { StageHook() = hook; }
+void SetWriteStageHook(WriteStageHook hook)
+{
+    StageHook() = hook;
+}
 } // namespace prefs_internal
 
-Preferences::Preferences(std::string filePath) : m_FilePath(std::move(filePath)) { Load(); }
+Preferences::Preferences(std::string filePath) : m_FilePath(std::move(filePath))
+{
+    Load();
+}
 
-std::string Preferences::DefaultFilePath() { return DataFolder::Path() + "/preferences.json"; }
+std::string Preferences::DefaultFilePath()
+{
+    return DataFolder::Path() + "/preferences.json";
+}
 
-void Preferences::SetAfterWriteHook(std::function<void()> hook) { AfterWriteHook() = std::move(hook); }
+void Preferences::SetAfterWriteHook(std::function<void()> hook)
+{
+    AfterWriteHook() = std::move(hook);
+}
 
-bool Preferences::HasKey(const std::string& key) const { return m_Entries.count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) const
+{
+    return m_Entries.count(key) != 0;
+}
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const
 {
@@ -245,7 +263,8 @@ bool Preferences::SetInt(const std::string& key, int value)
 {
     if (!IsValidUtf8(key))
     {
-        Log::Error("Preferences: refused a key that is not valid UTF-8 (" + std::to_string(key.size()) + " bytes)");
+        Log::Error("Preferences: refused a key that is not valid UTF-8 (" + std::to_string(key.size()) +
+                   " bytes)");
         return false;
     }
     auto it = m_Entries.find(key);
@@ -273,7 +292,10 @@ bool Preferences::DeleteAll()
     return Write();
 }
 
-bool Preferences::Save() { return m_Dirty ? Write() : true; }
+bool Preferences::Save()
+{
+    return m_Dirty ? Write() : true;
+}
 
 void Preferences::Load()
 {
@@ -350,8 +372,8 @@ void Preferences::MoveAside(const std::string& what)
                    " and started from defaults");
         return;
     }
-    Log::Error("Preferences file " + m_FilePath + " is unusable (" + what + ") and could not be moved aside (" +
-               ErrnoText(errno) + "); started from defaults");
+    Log::Error("Preferences file " + m_FilePath + " is unusable (" + what +
+               ") and could not be moved aside (" + ErrnoText(errno) + "); started from defaults");
 }
 
 bool Preferences::Write()
@@ -380,12 +402,13 @@ bool Preferences::Write()
         Log::Error("Could not save preferences: creating " + temp + " failed: " + ErrnoText(errno));
         return false;
     }
-    auto fail = [&](const std::string& step, int error) {
+    auto fail = [&](const std::string& step, int error)
+    {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.c_str());
-        Log::Error("Could not save preferences to " + m_FilePath + ": " + step + " failed: " + ErrnoText(error) +
-                   "; the file keeps its previous content");
+        Log::Error("Could not save preferences to " + m_FilePath + ": " + step +
+                   " failed: " + ErrnoText(error) + "; the file keeps its previous content");
         return false;
     };
 
@@ -413,8 +436,8 @@ bool Preferences::Write()
     if (dirFd >= 0)
     {
         if (::fsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP)
-            Log::Warning("Preferences saved to " + m_FilePath + ", but syncing the folder failed: " +
-                         ErrnoText(errno));
+            Log::Warning("Preferences saved to " + m_FilePath +
+                         ", but syncing the folder failed: " + ErrnoText(errno));
         ::close(dirFd);
     }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h" // header only: the one screen size of the process
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,12 +14,6 @@ namespace engine
 {
 namespace
 {
-Vector2Int& ScreenSizeStorage()
-{
-    static Vector2Int size{1080, 1920};
-    return size;
-}
-
 // Enabled canvases, any scene, in the order they were enabled.
 std::vector<Canvas*>& Enabled()
 {
@@ -39,12 +34,9 @@ Canvas::Canvas(const Canvas& other)
 {
 }
 
-void Canvas::SetScreenSize(Vector2Int pixels)
-{
-    ScreenSizeStorage() = {std::max(pixels.x, 1), std::max(pixels.y, 1)};
-}
+void Canvas::SetScreenSize(Vector2Int pixels) { Screen::SetSize(pixels.x, pixels.y); }
 
-Vector2Int Canvas::screenSize() { return ScreenSizeStorage(); }
+Vector2Int Canvas::screenSize() { return {Screen::width(), Screen::height()}; }
 
 void Canvas::Awake()
 {

@@ -10,7 +10,8 @@
 // wide and high.
 //
 // Several canvases draw in the order of sortingOrder (equal orders: the one enabled first below).
-// A Canvas below another one is an ordinary element of its parent's tree.
+// A Canvas below another one is an ordinary element of its parent's tree. A root canvas sets its
+// own local pose, so the objects above it (if any) stay at the origin, unrotated and unscaled.
 
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
@@ -38,8 +39,9 @@ public:
     float matchWidthOrHeight = 0.5f; // 0 = fit the width, 1 = fit the height
     int sortingOrder = 0;
 
-    // The screen (window framebuffer) size in pixels. The host sets it at start-up and on every
-    // resize; until then it is the reference resolution 1080 x 1920.
+    // The screen (drawable area) size in pixels: engine::Screen's (engine/platform/Screen.h),
+    // which the window or the browser sets every frame; SetScreenSize sets that same size (for
+    // tests and headless hosts).
     static void SetScreenSize(Vector2Int pixels);
     static Vector2Int screenSize();
 

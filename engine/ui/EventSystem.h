@@ -23,6 +23,10 @@
 //
 // Pointers are told apart by id (0..kMaxPointers-1), one press each; a second finger is a second
 // id. Events are delivered synchronously inside these calls.
+//
+// A host whose pointer positions have a top-left origin (GLFW cursor positions, browser touches)
+// converts them first: x * framebufferWidth / windowWidth, (windowHeight - y) * framebufferHeight /
+// windowHeight.
 
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"

@@ -11,7 +11,7 @@
 // UiDrawData vertices — are pixels with the origin at the bottom-left corner, y up.
 //
 // Each frame the host:
-//   Canvas::SetScreenSize(framebuffer size);          // on start-up and on resize
+//   Screen::SetSize(framebuffer size);                 // engine/platform: the canvases follow it
 //   eventSystem.PointerDown / PointerMove / PointerUp;  // from the platform's pointer, before Tick
 //   loop.Tick(dt);
 //   builder.Build(scene, drawData);                     // then the renderer draws drawData

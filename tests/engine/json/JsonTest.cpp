@@ -63,7 +63,8 @@ TEST(Json, ParseErrorsSayWhereAndWhat)
         const char* says;
     };
     const Case cases[] = {
-        {"truncated", "{\"a\": [1, 2", "line 1, column 12: syntax error while parsing array - unexpected end"},
+        {"truncated", "{\"a\": [1, 2",
+         "line 1, column 12: syntax error while parsing array - unexpected end"},
         {"second line", "{\n  \"a\": tru\n}", "line 2, column"},
         {"trailing garbage", "{} x", "line 1, column 4"},
         {"empty", "", "line 1, column 1"},
@@ -97,7 +98,8 @@ TEST(Json, RecordsRoundTripThroughText)
     w.cell = {-3, 9};
     w.heading = Euler(0, 90, 0);
     w.tint = Color{0.5f, 0.25f, 1.0f, 0.75f};
-    w.fatigue = AnimationCurve({Keyframe{0, 1, 0, std::numeric_limits<float>::infinity()}, Keyframe{1, 0, -1, 0}});
+    w.fatigue =
+        AnimationCurve({Keyframe{0, 1, 0, std::numeric_limits<float>::infinity()}, Keyframe{1, 0, -1, 0}});
     w.spawns = {recordtest::Spawn{{1, 2, 3}, 0.1f, recordtest::Side::Player}, recordtest::Spawn{}};
     w.priority = 200;
 
@@ -143,7 +145,8 @@ TEST(Json, ABadFieldIsNamedByItsPointerAndNothingChanges)
         const char* says;
     };
     const Case cases[] = {
-        {R"({"count": "three"})", "/count: expected an integer from -2147483648 to 2147483647, found the string \"three\""},
+        {R"({"count": "three"})",
+         "/count: expected an integer from -2147483648 to 2147483647, found the string \"three\""},
         {R"({"count": 3000000000})", "/count: expected an integer"},
         {R"({"count": 2.5})", "/count: expected an integer"},
         {R"({"priority": 256})", "/priority: expected an integer from 0 to 255"},
@@ -157,8 +160,10 @@ TEST(Json, ABadFieldIsNamedByItsPointerAndNothingChanges)
         {R"({"tint": {"r": 1, "g": 1}})", "/tint/b: missing"},
         {R"({"fatigue": {"keys": [{"time": 1, "value": 0}, {"time": 0, "value": 1}]}})",
          "/fatigue/keys/1: keys must be in time order"},
-        {R"({"fatigue": {"keys": [{"time": 0, "value": 0, "inTangent": "up"}]}})", "/fatigue/keys/0/inTangent"},
-        {R"({"spawns": [{}, {"position": {"x": 1, "y": 2, "z": "3"}}]})", "/spawns/1/position/z: expected a number"},
+        {R"({"fatigue": {"keys": [{"time": 0, "value": 0, "inTangent": "up"}]}})",
+         "/fatigue/keys/0/inTangent"},
+        {R"({"spawns": [{}, {"position": {"x": 1, "y": 2, "z": "3"}}]})",
+         "/spawns/1/position/z: expected a number"},
         {R"({"spawns": [{"delay": 1e39}]})", "/spawns/0/delay: the number 1e+39 is too large"},
         {R"({"spawns": {"delay": 1}})", "/spawns: expected an array, found an object"},
         {R"([1, 2])", "/: expected an object, found an array"},

@@ -24,7 +24,8 @@ TEST(AnimationCurve, EvaluatesAtBetweenAndOutsideKeys)
     // One key with slope 1 out of (0, 0), into (1, 0) with slope -1: a bump h10 − h11 = s − s².
     AnimationCurve bump({Keyframe{0, 0, 0, 1}, Keyframe{1, 0, -1, 0}});
     AnimationCurve stepped({Keyframe{0, 1, 0, inf}, Keyframe{1, 5, 0, 0}});
-    AnimationCurve jump({Keyframe{0, 0, 1, 1}, Keyframe{1, 1, 1, 1}, Keyframe{1, 3, 0, 0}, Keyframe{2, 3, 0, 0}});
+    AnimationCurve jump(
+        {Keyframe{0, 0, 1, 1}, Keyframe{1, 1, 1, 1}, Keyframe{1, 3, 0, 0}, Keyframe{2, 3, 0, 0}});
     AnimationCurve three({Keyframe{0, 0, 1, 1}, Keyframe{1, 1, 1, 1}, Keyframe{3, -1, -1, -1}});
 
     const CurveCase cases[] = {

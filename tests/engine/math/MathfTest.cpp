@@ -16,8 +16,8 @@ struct Case3
 TEST(Mathf, RepeatWrapsIntoZeroToLength)
 {
     const Case3 cases[] = {
-        {0.0f, 3.0f, 0.0f},   {1.0f, 3.0f, 1.0f},     {3.0f, 3.0f, 0.0f},   {4.5f, 3.0f, 1.5f},
-        {-1.0f, 3.0f, 2.0f},  {-3.0f, 3.0f, 0.0f},    {-4.5f, 3.0f, 1.5f},  {720.0f, 360.0f, 0.0f},
+        {0.0f, 3.0f, 0.0f},     {1.0f, 3.0f, 1.0f},  {3.0f, 3.0f, 0.0f},  {4.5f, 3.0f, 1.5f},
+        {-1.0f, 3.0f, 2.0f},    {-3.0f, 3.0f, 0.0f}, {-4.5f, 3.0f, 1.5f}, {720.0f, 360.0f, 0.0f},
         {-1e-9f, 360.0f, 0.0f}, {5.0f, 0.0f, 0.0f},
     };
     for (const Case3& c : cases)
@@ -43,8 +43,8 @@ TEST(Mathf, PingPongBouncesBetweenZeroAndLength)
 TEST(Mathf, DeltaAngleTakesTheShortestWayRound)
 {
     const Case3 cases[] = {
-        {0.0f, 90.0f, 90.0f},     {90.0f, 0.0f, -90.0f},  {350.0f, 10.0f, 20.0f}, {10.0f, 350.0f, -20.0f},
-        {0.0f, 180.0f, 180.0f},   {180.0f, 0.0f, 180.0f}, {0.0f, 181.0f, -179.0f}, {-720.0f, 45.0f, 45.0f},
+        {0.0f, 90.0f, 90.0f},      {90.0f, 0.0f, -90.0f},  {350.0f, 10.0f, 20.0f},  {10.0f, 350.0f, -20.0f},
+        {0.0f, 180.0f, 180.0f},    {180.0f, 0.0f, 180.0f}, {0.0f, 181.0f, -179.0f}, {-720.0f, 45.0f, 45.0f},
         {1080.0f, -30.0f, -30.0f}, {0.0f, 360.0f, 0.0f},
     };
     for (const Case3& c : cases)
@@ -138,9 +138,11 @@ TEST(Mathf, SmoothDampConvergesWithoutOvershoot)
                 for (int i = 0; i < static_cast<int>(20.0f / dt); ++i)
                 {
                     x = Mathf::SmoothDamp(x, target, velocity, smoothTime, Mathf::Infinity, dt);
-                    ASSERT_LE(target > 0 ? x : -x, std::fabs(target)) << "overshoot dt=" << dt << " st=" << smoothTime;
+                    ASSERT_LE(target > 0 ? x : -x, std::fabs(target))
+                        << "overshoot dt=" << dt << " st=" << smoothTime;
                     float distance = std::fabs(target - x);
-                    ASSERT_LE(distance, previousDistance + 1e-6f) << "moved away dt=" << dt << " st=" << smoothTime;
+                    ASSERT_LE(distance, previousDistance + 1e-6f)
+                        << "moved away dt=" << dt << " st=" << smoothTime;
                     previousDistance = distance;
                 }
                 EXPECT_NEAR(x, target, 1e-3f) << "dt=" << dt << " smoothTime=" << smoothTime;

@@ -46,7 +46,7 @@ TEST(Random, IntegerDrawsNeverReachTheExcludedBound)
         int lowest, highest; // what the raw outputs 1 and 0xFFFFFFFF give
     };
     const Case cases[] = {
-        {0, 10, 0, 9}, {-5, 5, -5, 4}, {7, 8, 7, 7}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
+        {0, 10, 0, 9},  {-5, 5, -5, 4}, {7, 8, 7, 7}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX - 1},
         {10, 0, 10, 1}, // mirrored: (0, 10], the second argument is still excluded
         {3, 3, 3, 3},
     };

@@ -25,8 +25,15 @@ protected:
     LogCapture log;
 };
 
-const std::string kTrickyKeys[] = {"PlayerLevel", "", "with \"quotes\" and \\ backslash", "line\nbreak\ttab",
-                                   "a/b~c", "Ünïcødé 日本語 🎯", std::string("nul\0inside", 10), "=equals=", "{}[]"};
+const std::string kTrickyKeys[] = {"PlayerLevel",
+                                   "",
+                                   "with \"quotes\" and \\ backslash",
+                                   "line\nbreak\ttab",
+                                   "a/b~c",
+                                   "Ünïcødé 日本語 🎯",
+                                   std::string("nul\0inside", 10),
+                                   "=equals=",
+                                   "{}[]"};
 } // namespace
 
 TEST_F(PreferencesTest, ValuesSurviveARestart)
@@ -101,10 +108,12 @@ TEST_F(PreferencesTest, ACrashDuringAWriteLeavesTheOldOrTheNewFile)
         s_CrashAt = c.stage;
         EXPECT_EXIT(
             {
-                prefs_internal::SetWriteStageHook([](prefs_internal::WriteStage stage) {
-                    if (stage == s_CrashAt)
-                        ::_exit(7);
-                });
+                prefs_internal::SetWriteStageHook(
+                    [](prefs_internal::WriteStage stage)
+                    {
+                        if (stage == s_CrashAt)
+                            ::_exit(7);
+                    });
                 Preferences store(file);
                 store.SetInt("Level", 2);
             },
@@ -127,7 +136,8 @@ TEST_F(PreferencesTest, ALeftoverTemporaryFileIsIgnored)
         Preferences store(file);
         ASSERT_TRUE(store.SetInt("Coins", 10));
     }
-    WriteFile(file + ".tmp", "{\"format\": \"varnock-preferences\", \"version\": 1, \"entries\": {\"Coins\": 99");
+    WriteFile(file + ".tmp",
+              "{\"format\": \"varnock-preferences\", \"version\": 1, \"entries\": {\"Coins\": 99");
     Preferences store(file);
     EXPECT_EQ(store.GetInt("Coins"), 10);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
@@ -135,7 +145,8 @@ TEST_F(PreferencesTest, ALeftoverTemporaryFileIsIgnored)
 
 TEST_F(PreferencesTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty)
 {
-    const std::string good = R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1, "B": 2}})";
+    const std::string good =
+        R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1, "B": 2}})";
     struct Case
     {
         const char* name;
@@ -146,14 +157,17 @@ TEST_F(PreferencesTest, ABadFileIsMovedAsideAndTheStoreStartsEmpty)
         {"truncated", good.substr(0, good.size() - 9), "line 1, column"},
         {"empty", "", "line 1, column 1"},
         {"garbage bytes", std::string("\x00\xff\xfe\x01garbage", 11), "line 1"},
-        {"invalid UTF-8 in a key", "{\"format\": \"varnock-preferences\", \"version\": 1, \"entries\": {\"\xff\": 1}}",
-         "line 1"},
-        {"second line broken", "{\n  \"format\": \"varnock-preferences\",\n  \"version\": 1,\n  \"entries\": {\"A\": x}\n}",
+        {"invalid UTF-8 in a key",
+         "{\"format\": \"varnock-preferences\", \"version\": 1, \"entries\": {\"\xff\": 1}}", "line 1"},
+        {"second line broken",
+         "{\n  \"format\": \"varnock-preferences\",\n  \"version\": 1,\n  \"entries\": {\"A\": x}\n}",
          "line 4"},
         {"huge integer", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 99999999999}})",
          "/entries/A: expected a 32-bit integer"},
-        {"huge float", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1e400}})", "overflow"},
-        {"fraction", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1.5}})", "/entries/A"},
+        {"huge float", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1e400}})",
+         "overflow"},
+        {"fraction", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1.5}})",
+         "/entries/A"},
         {"string value", R"({"format": "varnock-preferences", "version": 1, "entries": {"a/b": "1"}})",
          "/entries/a~1b"},
         {"duplicate key", R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1, "A": 2}})",
@@ -246,14 +260,43 @@ TEST_F(PreferencesTest, AnUnusableFolderFailsTheWriteWithAMessage)
     EXPECT_EQ(ReadFile(folder / "not-a-folder"), "x");
 }
 
+TEST_F(PreferencesTest, AReadOnlyFolderFailsTheWriteAndKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root; the blocked-temporary-file test covers the same path";
+    Preferences store(file);
+    ASSERT_TRUE(store.SetInt("A", 1));
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(store.SetInt("A", 2));
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Permission denied"));
+    EXPECT_EQ(store.GetInt("A"), 2);
+    EXPECT_EQ(Preferences(file).GetInt("A"), 1);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsMovedAside)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    WriteFile(file, R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1}})");
+    fs::permissions(file, fs::perms::none);
+    Preferences store(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be opened: Permission denied"));
+    EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+    EXPECT_TRUE(store.SetInt("A", 2));
+    EXPECT_EQ(Preferences(file).GetInt("A"), 2);
+}
+
 TEST_F(PreferencesTest, TheHookRunsAfterEverySuccessfulWrite)
 {
     Preferences store(file);
     int calls = 0;
-    Preferences::SetAfterWriteHook([&] {
-        ++calls;
-        EXPECT_TRUE(fs::exists(file)); // the file is in place when the hook runs
-    });
+    Preferences::SetAfterWriteHook(
+        [&]
+        {
+            ++calls;
+            EXPECT_TRUE(fs::exists(file)); // the file is in place when the hook runs
+        });
     store.SetInt("A", 1);
     store.SetInt("A", 1); // unchanged: nothing to write
     store.SetInt("B", 2);

@@ -274,3 +274,27 @@ TEST_F(EventSystemTest, HierarchyChangesAreSeenByRaysAndDrawing)
     EXPECT_EQ(data.vertices.size(), before) << "a's quad gone, plain's added";
 }
 } // namespace
+
+namespace
+{
+TEST_F(EventSystemTest, TriggerHearsClicksAndDragsOfItsOwnPress)
+{
+    std::vector<Vector2> drags;
+    int clicks = 0;
+    trigger->AddEntry(EventTriggerType::PointerClick, [&](const PointerEventData&) { ++clicks; });
+    trigger->AddEntry(EventTriggerType::Drag, [&](const PointerEventData& e) { drags.push_back(e.delta); });
+
+    events.PointerDown({100, 100});
+    events.PointerMove({100, 100}); // no movement: no drag
+    events.PointerMove({130, 90});
+    events.PointerMove({160, 90});
+    events.PointerUp({160, 90});
+    EXPECT_EQ(drags, (std::vector<Vector2>{{30, -10}, {30, 0}}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(events.pointerPosition(), Vector2(160, 90));
+    EXPECT_FALSE(events.isPointerDown());
+
+    events.PointerMove({200, 200}); // a finger in the air drags nothing
+    EXPECT_EQ(drags.size(), 2u);
+}
+} // namespace

@@ -118,3 +118,75 @@ TEST_F(UiFixture, SimpleImageIgnoresTheFillAmountAndColoursCombine)
     EXPECT_TRUE(data.vertices.empty()) << "a group at alpha 0 draws nothing";
 }
 } // namespace
+
+namespace
+{
+TEST_F(UiFixture, SpriteTexturesAreListedVersionedAndReleased)
+{
+    std::vector<uint8_t> pixels(4 * 2 * 4, 255);
+    std::shared_ptr<Sprite> sprite = Sprite::Create("pip", 4, 2, pixels);
+    ASSERT_NE(sprite, nullptr);
+    RectTransform* rt = Element("pip", {10, 10});
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->SetNativeSize();
+    EXPECT_EQ(rt->sizeDelta(), Vector2(4, 2));
+
+    UiDrawBuilder builder;
+    UiDrawData data;
+    builder.Build(scene, data);
+    ASSERT_EQ(data.commands.size(), 1u);
+    EXPECT_EQ(data.commands[0].textureId, sprite->textureId());
+    const UiTexture* t = data.FindTexture(sprite->textureId());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->format, UiTextureFormat::RGBA8);
+    EXPECT_EQ(t->width, 4);
+    const uint32_t version = t->version;
+    // The lower-left corner shows the bottom row: v = 1 there.
+    EXPECT_EQ(data.vertices[0].u, 0.0f);
+    EXPECT_EQ(data.vertices[0].v, 1.0f);
+
+    pixels[0] = 0;
+    EXPECT_TRUE(sprite->SetPixels(pixels));
+    builder.Build(scene, data);
+    EXPECT_NE(data.FindTexture(sprite->textureId())->version, version) << "changed pixels: upload again";
+
+    const uint32_t id = sprite->textureId();
+    image->sprite.reset();
+    sprite.reset();
+    builder.Build(scene, data);
+    EXPECT_EQ(data.FindTexture(id), nullptr) << "a released sprite's texture is no longer listed";
+    EXPECT_EQ(data.commands[0].textureId, UiTextureRegistry::WhiteTextureId());
+
+    LogCapture capture;
+    EXPECT_EQ(Sprite::Create("bad", 4, 4, std::vector<uint8_t>(3)), nullptr);
+    EXPECT_EQ(Sprite::Load("/nonexistent/hand.png"), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "\"bad\""));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "/nonexistent/hand.png"));
+}
+
+TEST_F(UiFixture, RectMaskClipsDrawingAndPresses)
+{
+    RectTransform* viewport = Element("viewport", {200, 200}); // 440..640 x 860..1060
+    viewport->gameObject()->AddComponent<RectMask>();
+    RectTransform* content = Element("content", {600, 100}, {150, 0}, viewport);
+    content->gameObject()->AddComponent<Image>();
+    int presses = 0;
+    content->gameObject()->AddComponent<EventTrigger>()->AddEntry(EventTriggerType::PointerDown,
+                                                                  [&](const PointerEventData&) { ++presses; });
+
+    UiDrawBuilder builder;
+    UiDrawData data;
+    builder.Build(scene, data);
+    ASSERT_EQ(data.commands.size(), 1u);
+    EXPECT_TRUE(data.commands[0].hasClip);
+    EXPECT_EQ(data.commands[0].clip, (UiClipRect{440, 860, 200, 200}));
+
+    EventSystem events(&scene);
+    EXPECT_TRUE(events.PointerDown({600, 960})); // inside both
+    events.PointerUp({600, 960});
+    EXPECT_FALSE(events.PointerDown({800, 960})) << "the content runs on past the mask, hidden there";
+    events.PointerUp({800, 960});
+    EXPECT_EQ(presses, 1);
+}
+} // namespace

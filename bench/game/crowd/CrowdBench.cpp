@@ -1,0 +1,196 @@
+// Two crowds of N units each (N = 250, 1000, 2500, 5000), spawned from pools facing each other in
+// one walled arena and fighting, with every dead unit replaced at the back of its block so the
+// fight goes on at a constant head count. Each benchmark iteration is one frame of exactly one
+// 20 ms fixed step; the step is split into the crowd passes (both controllers' per-step work,
+// their overlap queries included) and the physics step. Heap allocations are counted over the
+// measured steps, after a warm-up in which the crowds meet and every pool, list and buffer has
+// grown to its working size.
+//
+// Goals: the passes cost the same whatever N (they are budgeted), the whole step at 2500 per side
+// fits well inside the 20 ms fixed step, and the steady state allocates nothing.
+#include "engine/core/Core.h"
+#include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/crowd/CrowdBattle.h"
+#include "game/crowd/CrowdController.h"
+#include "support/AllocationCounter.h"
+#include "support/Targets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+constexpr float FIXED_STEP = 0.02f;
+constexpr int WARM_UP_STEPS = 250; // 5 s: the fronts meet after about 1 s and the fight settles
+constexpr int MEASURED_STEPS = 250;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Runs both controllers' per-step work itself, so the benchmark can time it apart from the rest
+// of the step. The controllers are disabled so the frame loop does not run them a second time.
+class PassDriver : public Component
+{
+public:
+    Ref<CrowdController> m_Allies, m_Enemies;
+    Clock::duration m_Elapsed{};
+    void FixedUpdate() override
+    {
+        const auto start = Clock::now();
+        if (CrowdController* a = m_Allies.Get())
+            a->FixedUpdate();
+        if (CrowdController* e = m_Enemies.Get())
+            e->FixedUpdate();
+        m_Elapsed += Clock::now() - start;
+    }
+};
+
+// The physics step, timed.
+class TimedPhysics : public IFixedStepSystem
+{
+public:
+    explicit TimedPhysics(IFixedStepSystem& inner) : m_Inner(inner) {}
+    void Step(float dt) override
+    {
+        const auto start = Clock::now();
+        m_Inner.Step(dt);
+        m_Elapsed += Clock::now() - start;
+    }
+    void DispatchEvents() override { m_Inner.DispatchEvents(); }
+    Clock::duration m_Elapsed{};
+
+private:
+    IFixedStepSystem& m_Inner;
+};
+
+struct Result
+{
+    double passesMs = 0, physicsMs = 0, stepMs = 0, allocationsPerStep = 0, killsPerStep = 0;
+};
+std::map<int, Result>& Results()
+{
+    static std::map<int, Result> results;
+    return results;
+}
+
+void BM_CrowdBattleStep(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Time::Reset();
+    Random::InitState(1);
+    auto store = std::make_unique<Scene>("Prefabs");
+    auto scene = std::make_unique<Scene>("CrowdBench");
+    Scene::SetActive(scene.get());
+    FrameLoop loop(*scene);
+    // The world of the scene, stepped through the timing wrapper rather than registered itself.
+    auto physics = std::make_unique<PhysicsWorld>(*scene);
+    TimedPhysics timedPhysics(*physics);
+    loop.AddFixedStepSystem(&timedPhysics);
+
+    CrowdBattleSettings settings;
+    settings.m_UnitsPerSide = n;
+    settings.m_Reinforce = true;
+    CrowdBattle* battle = CrowdBattle::Create(*scene, *store, settings);
+    auto* driver = scene->CreateGameObject("PassDriver")->AddComponent<PassDriver>();
+    driver->m_Allies = battle->Allies();
+    driver->m_Enemies = battle->Enemies();
+    battle->Allies()->SetEnabled(false);
+    battle->Enemies()->SetEnabled(false);
+
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
+        loop.Tick(FIXED_STEP);
+
+    driver->m_Elapsed = {};
+    timedPhysics.m_Elapsed = {};
+    const CrowdBattleCounts before = battle->Counts();
+    Clock::duration stepTime{};
+    int steps = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state)
+    {
+        // Counted around the step alone: the benchmark library's own loop may allocate.
+        const bench::AllocationScope allocations;
+        const auto start = Clock::now();
+        loop.Tick(FIXED_STEP);
+        stepTime += Clock::now() - start;
+        allocated += allocations.Count();
+        ++steps;
+    }
+    const CrowdBattleCounts after = battle->Counts();
+
+    Result r;
+    r.passesMs = 1000.0 * Seconds(driver->m_Elapsed) / steps;
+    r.physicsMs = 1000.0 * Seconds(timedPhysics.m_Elapsed) / steps;
+    r.stepMs = 1000.0 * Seconds(stepTime) / steps;
+    r.allocationsPerStep = static_cast<double>(allocated) / steps;
+    r.killsPerStep = static_cast<double>((after.m_AlliesKilled + after.m_EnemiesKilled) -
+                                         (before.m_AlliesKilled + before.m_EnemiesKilled)) /
+                     steps;
+    Results()[n] = r;
+    state.counters["passes_ms"] = r.passesMs;
+    state.counters["physics_ms"] = r.physicsMs;
+    state.counters["step_ms"] = r.stepMs;
+    state.counters["allocs_per_step"] = r.allocationsPerStep;
+    state.counters["deaths_per_step"] = r.killsPerStep;
+    state.counters["live"] = after.m_AlliesLive + after.m_EnemiesLive;
+
+    loop.RemoveFixedStepSystem(&timedPhysics);
+    physics.reset();
+    Scene::SetActive(nullptr);
+    scene.reset();
+    store.reset();
+}
+BENCHMARK(BM_CrowdBattleStep)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Iterations(MEASURED_STEPS)
+    ->Unit(benchmark::kMillisecond);
+
+void RecordGoals()
+{
+    const auto& results = Results();
+    if (results.count(250) == 0 || results.count(5000) == 0 || results.count(2500) == 0)
+        return;
+    // Flat: the budgeted passes at 5000 per side cost no more than 1.5× what they cost at 250.
+    const double flat = results.at(5000).passesMs / results.at(250).passesMs;
+    char measured[160];
+    std::snprintf(measured, sizeof measured, "%.3f ms at 5000 per side vs %.3f ms at 250 (%.2fx)",
+                  results.at(5000).passesMs, results.at(250).passesMs, flat);
+    bench::RecordTarget("crowd passes flat", measured, "<= 1.50x from 250 to 5000 per side", flat <= 1.5);
+
+    const Result& mid = results.at(2500);
+    std::snprintf(measured, sizeof measured, "%.3f ms (passes %.3f, physics %.3f), headroom %.3f ms of 20 ms",
+                  mid.stepMs, mid.passesMs, mid.physicsMs, 20.0 - mid.stepMs);
+    bench::RecordTarget("crowd step at 2500 per side", measured, "<= 10 ms, half the fixed step", mid.stepMs <= 10.0);
+
+    double worst = 0;
+    for (const auto& [n, r] : results)
+        worst = std::max(worst, r.allocationsPerStep);
+    std::snprintf(measured, sizeof measured, "%.2f allocations per step (worst of N = 250..5000)", worst);
+    bench::RecordTarget("crowd allocations", measured, "0 per step after warm-up", worst == 0.0);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RecordGoals();
+    bench::PrintTargets();
+    return 0;
+}

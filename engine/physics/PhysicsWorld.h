@@ -1,0 +1,261 @@
+#pragma once
+// PhysicsWorld: the physics of one Scene, stepped by the frame loop as an IFixedStepSystem.
+//
+// Setting up. One world per scene:
+//     Scene scene; FrameLoop loop(scene);
+//     PhysicsWorld physics(loop);   // registers with the loop (and leaves it when destroyed)
+//     ... loop.Tick(0.02f);
+// or `PhysicsWorld physics(scene)` and call Step/DispatchEvents yourself. Rigidbodies and colliders
+// find the world of their object's scene when they turn on; those already on when the world is
+// created are registered by its constructor. The static Physics:: queries use the world of the
+// active scene. The world must not outlive its scene's objects' use of it: destroying the world
+// unregisters every component first.
+//
+// One physics step, in this order:
+//   1. dead slots are compacted;
+//   2. pending MovePosition / MoveRotation are applied (to the transforms);
+//   3. every body and collider whose transform changed since the last read is read again (pose,
+//      scale, shape); layers are read for contacts and triggers;
+//   4. dynamic bodies move by their velocity (gravity first when asked); continuous bodies sweep
+//      the move against static and kinematic colliders and stop at the first hit;
+//   5. the grids are built; dynamic spheres are pushed out of each other (when their layers
+//      collide) and out of static and kinematic boxes and spheres, a few relaxation passes;
+//   6. the new positions are written to the transforms;
+//   7. trigger overlaps are gathered; pairs that did not overlap after the previous step become
+//      trigger-enter events, delivered by DispatchEvents in order of the colliders' registration.
+//
+// Broadphase. Dynamic spheres live in a uniform grid over the ground plane (X, Z), one cell per
+// sphere centre, built by a counting sort every step; everything else (boxes, triggers, static
+// and kinematic colliders, extra colliders of a body) lives in a second, coarser grid rebuilt when
+// one of them moves. Hot data are arrays per field; after warm-up a step allocates nothing.
+//
+// Queries see the scene as it is: the first query after a step or a frame reads every transform
+// that changed since (so objects teleported or spawned in Update, in routines or in FixedUpdate
+// before the query are found where they are), colliders turned on or off are seen at once, layers
+// are read at each query. Results are colliders in a deterministic order (cells around the query
+// centre first, nearest rings first); the count is the number written, at most the buffer's size;
+// entries past the count are left untouched; further hits are dropped.
+//
+// Deterministic: the same scene and the same calls give the same results on the same build.
+
+#include "engine/core/Scene.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBodies.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine
+{
+class Collider;
+class Rigidbody;
+class SphereCollider;
+
+inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+// Whether a query reports trigger colliders.
+enum class QueryTriggerInteraction
+{
+    UseGlobal, // Physics::queriesHitTriggers()
+    Ignore,
+    Collide,
+};
+
+class PhysicsWorld final : public IFixedStepSystem
+{
+public:
+    explicit PhysicsWorld(Scene& scene);
+    // Also registers with the loop as a fixed-step system (and leaves it when destroyed).
+    explicit PhysicsWorld(FrameLoop& loop);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of `scene`, or null.
+    static PhysicsWorld* ForScene(const Scene* scene);
+    // The world of the active scene, or null.
+    static PhysicsWorld* Active();
+
+    Scene& GetScene() const { return *m_Scene; }
+
+    void Step(float fixedDeltaTime) override;
+    void DispatchEvents() override;
+
+    // ---- queries (never allocate; see the header comment for order and limits) ----
+    int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                              uint32_t layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Ref<Collider>> results,
+                              uint32_t layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A box of `halfExtents` around `center`, turned by `orientation`.
+    int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                           const Quaternion& orientation = QuaternionIdentity, uint32_t layerMask = kAllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Ref<Collider>> results,
+                           const Quaternion& orientation = QuaternionIdentity, uint32_t layerMask = kAllLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every hit, into `out` (cleared first; grows as needed, so it allocates until warm).
+    void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                       uint32_t layerMask = kAllLayers,
+                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    void OverlapBox(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& out,
+                    const Quaternion& orientation = QuaternionIdentity, uint32_t layerMask = kAllLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Reads every changed transform now (queries and the step do it by themselves).
+    void SyncTransforms();
+
+    // ---- settings ----
+    Vector3 gravity() const { return m_Gravity; }
+    void SetGravity(const Vector3& g) { m_Gravity = g; }
+    // Relaxation passes of the contact step (default 4). More passes: less overlap, more time.
+    int solverIterations() const { return m_SolverIterations; }
+    void SetSolverIterations(int n) { m_SolverIterations = n < 1 ? 1 : n; }
+
+    // ---- figures ----
+    int BodyCount() const;
+    int ContactPairCount() const { return static_cast<int>(m_Pairs.size()); }
+
+    // Internal: component registration (called from the components' hooks).
+    void RegisterBody(Rigidbody* body);
+    void UnregisterBody(Rigidbody* body);
+    void RegisterCollider(Collider* collider);
+    void UnregisterCollider(Collider* collider);
+    void ColliderChanged(Collider* collider);  // shape or trigger flag changed
+    void BodySettingsChanged(Rigidbody* body); // kinematic flag etc.; re-evaluates its colliders
+
+private:
+    struct Query;
+
+    // Collider slots: everything that is not the primary sphere of a body.
+    struct Colliders
+    {
+        std::vector<Collider*> owner;
+        std::vector<GameObject*> object;
+        std::vector<Transform*> transform;
+        std::vector<uint32_t> version;
+        std::vector<uint32_t> serial;
+        std::vector<int32_t> body; // body slot or -1
+        std::vector<uint8_t> flags;
+        std::vector<uint8_t> layer;
+        std::vector<ColliderShape> shape;
+        std::vector<Vector3> center;
+        std::vector<Vector3> half; // box half extents; x = radius for a sphere
+        std::vector<Vector3> axisX, axisY, axisZ;
+        std::vector<Vector3> lo, hi; // world bounds
+        int Size() const { return static_cast<int>(owner.size()); }
+    };
+
+    struct TriggerEvent
+    {
+        Ref<Collider> a, b;
+    };
+    struct Candidate
+    {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+    };
+
+    // Registration
+    void RegisterExisting();
+    void UnregisterEverything();
+    int AddBodySlot(Rigidbody* body);
+    int AddColliderSlot(Collider* collider, int bodySlot);
+    void AttachCollider(Collider* collider, uint32_t serial);
+    void DetachCollider(Collider* collider);
+    void RefreshBodyColliders(Rigidbody* body);
+    void Compact();
+
+    // Reading transforms
+    void ReadTransforms(bool forStep);
+    void ReadColliderTransforms(bool forStep);
+    void ReadBody(int b);
+    void ReadSphere(int b, const Vector3& bodyPosition);
+    void ReadCollider(int c);
+
+    // The step
+    void ApplyMoves();
+    void Integrate(float dt);
+    void SweepContinuous(int b, float x0, float y0, float z0);
+    void BuildDynamicGrid();
+    void BuildStaticGrid();
+    void SolveContacts();
+    void WriteTransforms();
+    void GatherTriggers();
+
+    // Queries
+    void EnsureQueryReady();
+    void NextStamp();
+    template <class Fn>
+    void ForStaticCells(const Vector3& lo, const Vector3& hi, Fn&& fn);
+    template <class Sink>
+    void RunQuery(const Query& q, Sink& sink);
+    static Query SphereQuery(const Vector3& p, float r, uint32_t mask, QueryTriggerInteraction t);
+    static Query BoxQuery(const Vector3& c, const Vector3& h, const Quaternion& o, uint32_t mask,
+                          QueryTriggerInteraction t);
+
+    Scene* m_Scene;
+    FrameLoop* m_Loop = nullptr;
+    Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
+    int m_SolverIterations = 4;
+    float m_CellScale = 1.0f;
+    uint32_t m_NextSerial = 1;
+
+    physics_detail::PhysicsBodies m_Bodies;
+    Colliders m_Colliders;
+    bool m_NeedsCompaction = false;
+
+    // Dynamic grid: primary spheres by centre.
+    struct DynamicGrid
+    {
+        float cell = 1.0f, inv = 1.0f, minX = 0.0f, minZ = 0.0f;
+        int nx = 0, nz = 0;
+        float maxRadius = 0.0f;
+        float slack = 0.0f; // how far a sphere moved since the build (added to the query reach)
+        std::vector<int32_t> start; // nx*nz + 1
+        std::vector<int32_t> entries;
+        std::vector<int32_t> cellOf; // per body slot, -1 when not in the grid
+    } m_Dyn;
+    std::vector<int32_t> m_DynExtras; // body slots the grid does not hold (new or moved since)
+    std::vector<int32_t> m_Cursor;
+
+    // Static grid: collider slots by bounds; big ones in a list of their own.
+    struct StaticGrid
+    {
+        float cell = 4.0f, inv = 0.25f, minX = 0.0f, minZ = 0.0f;
+        int nx = 0, nz = 0;
+        std::vector<int32_t> start;
+        std::vector<int32_t> entries;
+        std::vector<int32_t> oversize;
+        bool dirty = true;
+    } m_Static;
+    std::vector<int32_t> m_StaticExtras; // collider slots the grid does not hold
+    std::vector<uint32_t> m_Stamp;       // per collider slot, for de-duplication
+    uint32_t m_StampValue = 0;
+
+    // Step scratch
+    std::vector<float> m_X0, m_Y0, m_Z0;              // simulated points before the step
+    std::vector<float> m_Sx, m_Sy, m_Sz, m_Sr, m_Sw; // in grid order
+    std::vector<uint8_t> m_SLayer;
+    std::vector<int32_t> m_Pairs;       // sphere pairs, two grid-order indices each
+    std::vector<int32_t> m_StaticPairs; // (grid-order index, collider slot)
+    std::vector<int32_t> m_Scratch;
+
+    // Triggers
+    std::vector<uint64_t> m_TriggerPairs, m_NewTriggerPairs; // sorted serial pairs
+    std::vector<Candidate> m_Candidates;
+    std::vector<TriggerEvent> m_Events, m_Dispatching;
+
+    // When the transforms were last read
+    uint64_t m_ReadFrame = ~0ull;
+    double m_ReadFixedTime = -1.0;
+    bool m_ReadInFixed = false;
+
+    std::vector<Collider*> m_ColliderScratch;
+    std::vector<uint32_t> m_SerialKeep;
+};
+} // namespace engine

@@ -1,0 +1,198 @@
+// Overlap queries: masks, buffers, orientation, triggers, and what they see when things change.
+#include "PhysicsTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace physics_test;
+
+namespace
+{
+constexpr int kAlly = 8;
+constexpr int kEnemy = 9;
+
+// Five allies and two enemies around the origin, one ally trigger.
+struct Crowd : PhysicsScene
+{
+    Crowd()
+    {
+        Layers::SetName(kAlly, "Ally");
+        Layers::SetName(kEnemy, "Enemy");
+        for (int i = 0; i < 5; ++i)
+            Ball("ally" + std::to_string(i), {0.5f * static_cast<float>(i) - 1.0f, 0, 0}, 0.2f, kAlly);
+        Ball("enemy0", {0, 0, 1.0f}, 0.2f, kEnemy);
+        Ball("enemy1", {0, 0, -1.0f}, 0.2f, kEnemy);
+        trigger = StaticSphere("zone", {0, 0, 0.5f}, 0.3f, kAlly);
+        trigger->SetTrigger(true);
+    }
+    SphereCollider* trigger = nullptr;
+};
+} // namespace
+
+struct MaskCase
+{
+    const char* name;
+    std::vector<std::string_view> layers;
+    QueryTriggerInteraction triggers;
+    int buffer;
+    int expected;
+};
+
+class SphereMasks : public ::testing::TestWithParam<MaskCase>
+{
+};
+
+TEST_P(SphereMasks, CountIsWhatFitsTheBufferAndTheMask)
+{
+    const MaskCase& c = GetParam();
+    Crowd s;
+    uint32_t mask = 0;
+    for (std::string_view l : c.layers)
+        mask |= 1u << Layers::NameToLayer(l);
+    std::array<Collider*, 16> buffer;
+    Collider* sentinel = s.trigger; // any recognisable pointer
+    buffer.fill(sentinel);
+    const int n = s.world->OverlapSphereNonAlloc({0, 0, 0}, 2.0f, std::span<Collider*>(buffer.data(), c.buffer), mask,
+                                                 c.triggers);
+    EXPECT_EQ(n, c.expected);
+    for (int i = 0; i < n; ++i)
+    {
+        ASSERT_NE(buffer[i], nullptr);
+        EXPECT_TRUE((mask >> buffer[i]->gameObject()->layer()) & 1u) << buffer[i]->GetObjectName();
+        if (c.triggers == QueryTriggerInteraction::Ignore)
+        {
+            EXPECT_FALSE(buffer[i]->isTrigger());
+        }
+    }
+    for (int i = n; i < 16; ++i)
+        EXPECT_EQ(buffer[i], sentinel) << "entries past the count are left alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SphereMasks,
+    ::testing::Values(MaskCase{"AllyFour", {"Ally"}, QueryTriggerInteraction::Ignore, 4, 4},
+                      MaskCase{"AllyOne", {"Ally"}, QueryTriggerInteraction::Ignore, 1, 1},
+                      MaskCase{"AllyRoomy", {"Ally"}, QueryTriggerInteraction::Ignore, 16, 5},
+                      MaskCase{"AllyWithTrigger", {"Ally"}, QueryTriggerInteraction::Collide, 16, 6},
+                      MaskCase{"GlobalHitsTriggers", {"Ally"}, QueryTriggerInteraction::UseGlobal, 16, 6},
+                      MaskCase{"Enemy", {"Enemy"}, QueryTriggerInteraction::Collide, 16, 2},
+                      MaskCase{"Both", {"Ally", "Enemy"}, QueryTriggerInteraction::Ignore, 16, 7},
+                      MaskCase{"Nothing", {"Default"}, QueryTriggerInteraction::Collide, 16, 0},
+                      MaskCase{"EmptyBuffer", {"Ally"}, QueryTriggerInteraction::Collide, 0, 0}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(Queries, FirstReportedIsNearTheCentreAndTheOrderIsStable)
+{
+    Crowd s;
+    std::array<Collider*, 1> one{};
+    ASSERT_EQ(s.world->OverlapSphereNonAlloc({1.0f, 0, 0}, 12.0f, one, Layers::GetMask({"Ally"}),
+                                             QueryTriggerInteraction::Ignore),
+              1);
+    EXPECT_EQ(one[0]->GetObjectName(), "ally4");
+    std::vector<Collider*> first, second;
+    s.world->OverlapSphere({0, 0, 0}, 5.0f, first);
+    s.Steps(1);
+    s.world->OverlapSphere({0, 0, 0}, 5.0f, second);
+    EXPECT_EQ(first.size(), 8u);
+    EXPECT_EQ(first, second);
+}
+
+TEST(Queries, RefBuffersReadEmptyOnceTheColliderIsDestroyed)
+{
+    Crowd s;
+    std::array<Ref<Collider>, 4> hits;
+    ASSERT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 1.0f}, 0.1f, hits, Layers::GetMask({"Enemy"})), 1);
+    EXPECT_EQ(hits[0]->GetObjectName(), "enemy0");
+    Destroy(s.scene.Find("enemy0"));
+    s.Steps(1);
+    EXPECT_FALSE(hits[0]);
+    EXPECT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 1.0f}, 0.1f, hits, Layers::GetMask({"Enemy"})), 0);
+}
+
+TEST(Queries, OrientedBoxFindsWhatItsTurnCovers)
+{
+    PhysicsScene s;
+    // A long thin box along the diagonal x = z.
+    const Quaternion diagonal = Euler(0, 45, 0);
+    s.StaticSphere("onDiagonal", {3, 0, 3}, 0.1f);
+    s.StaticSphere("onAxis", {4, 0, 0}, 0.1f);
+    Rigidbody* unit = s.Ball("unit", {-2.5f, 0, -2.5f}, 0.1f);
+    BoxCollider* crate = s.Box("crate", {-4, 0, 4}, {1, 1, 1}, Euler(0, 45, 0));
+    std::array<Collider*, 8> hits{};
+    const Vector3 half{0.3f, 1, 5};
+    int n = s.world->OverlapBoxNonAlloc({0, 0, 0}, half, hits, diagonal);
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i)
+        names.push_back(hits[i]->GetObjectName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"onDiagonal", "unit"}));
+    n = s.world->OverlapBoxNonAlloc({0, 0, 0}, half, hits, QuaternionIdentity);
+    EXPECT_EQ(n, 0);
+    // Box against box (separating axes): the turned crate reaches only so far.
+    n = s.world->OverlapBoxNonAlloc({-4, 0, 4}, {0.2f, 0.2f, 3}, hits, Euler(0, -45, 0));
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(hits[0], crate);
+    EXPECT_EQ(s.world->OverlapBoxNonAlloc({-3.1f, 0, 4}, {0.1f, 0.1f, 0.1f}, hits), 0);
+    EXPECT_EQ(s.world->OverlapBoxNonAlloc({-3.4f, 0, 4}, {0.1f, 0.1f, 0.1f}, hits), 1);
+    (void)unit;
+}
+
+TEST(Queries, SeeKinematicMovesAndTeleportsMadeEarlierInTheStep)
+{
+    PhysicsScene s;
+    Rigidbody* block = s.Ball("block", {0, 0, 0}, 0.5f, 0, true);
+    Rigidbody* unit = s.Ball("unit", {20, 0, 0}, 0.5f);
+    std::array<Collider*, 4> hits{};
+    std::vector<std::string> seen;
+    auto* driver = s.scene.CreateGameObject("driver")->AddComponent<FixedDriver>();
+    int step = 0;
+    driver->onFixed = [&] {
+        ++step;
+        const int atNew = s.world->OverlapSphereNonAlloc({3, 0, 0}, 0.1f, hits);
+        const int atOld = s.world->OverlapSphereNonAlloc({0, 0, 0}, 0.1f, hits);
+        const int unitThere = s.world->OverlapSphereNonAlloc({-5, 0, 5}, 0.1f, hits);
+        seen.push_back(std::to_string(step) + ":" + std::to_string(atNew) + std::to_string(atOld) +
+                       std::to_string(unitThere));
+        if (step == 1)
+            block->MovePosition({3, 0, 0});
+    };
+    // A teleport between steps, the way a pool hands out a unit.
+    s.Steps(1);
+    unit->transform()->SetPosition({-5, 0, 5});
+    s.Steps(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:010", "2:101", "3:101"}));
+}
+
+TEST(Queries, LayerChangesAndEnableFlagsTakeEffectAtTheNextQuery)
+{
+    Crowd s;
+    Rigidbody* enemy = s.scene.Find("enemy0")->GetComponent<Rigidbody>();
+    std::array<Collider*, 8> hits{};
+    const uint32_t enemies = Layers::GetMask({"Enemy"});
+    auto count = [&] { return s.world->OverlapSphereNonAlloc({0, 0, 1.0f}, 0.1f, hits, enemies); };
+    ASSERT_EQ(count(), 1);
+    enemy->gameObject()->SetLayer(kAlly);
+    EXPECT_EQ(count(), 0);
+    enemy->gameObject()->SetLayer(kEnemy);
+    EXPECT_EQ(count(), 1);
+    enemy->GetComponent<SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(count(), 0);
+    enemy->GetComponent<SphereCollider>()->SetEnabled(true);
+    EXPECT_EQ(count(), 1);
+    enemy->gameObject()->SetActive(false);
+    EXPECT_EQ(count(), 0);
+    enemy->gameObject()->SetActive(true);
+    EXPECT_EQ(count(), 1);
+    s.trigger->SetRadius(0.05f);
+    EXPECT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 0.8f}, 0.1f, hits, Layers::GetMask({"Ally"})), 0);
+}
+
+TEST(Queries, StaticQueriesUseTheActiveScenesWorld)
+{
+    Crowd s;
+    std::array<Collider*, 8> hits{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.0f, hits, Layers::GetMask({"Enemy"})), 2);
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {2, 2, 2}, hits, QuaternionIdentity, Layers::GetMask({"Enemy"})),
+              2);
+}
