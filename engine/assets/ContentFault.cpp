@@ -1,5 +1,7 @@
 #include "engine/assets/ContentFault.h"
 
+#include "engine/log/Log.h"
+
 namespace engine
 {
 std::string ContentFault::ToString() const
@@ -15,6 +17,12 @@ std::string ContentFault::ToString() const
         text += expected;
     }
     return text;
+}
+
+void LogContentFaults(const ContentFaults& faults)
+{
+    for (const ContentFault& fault : faults)
+        Log::Error("Content: " + fault.ToString());
 }
 
 void AppendPointerToken(std::string& pointer, std::string_view key)

@@ -3,6 +3,7 @@
 // expected. Loading collects every fault it finds instead of stopping at the first.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -20,6 +21,9 @@ struct ContentFault
 };
 
 using ContentFaults = std::vector<ContentFault>;
+
+// Writes every fault to the log as an error, for a program that refuses to start on them.
+void LogContentFaults(const ContentFaults& faults);
 
 // Appends `key` to a JSON pointer, escaping "~" and "/" as the pointer syntax requires.
 void AppendPointerToken(std::string& pointer, std::string_view key);

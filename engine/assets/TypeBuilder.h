@@ -59,7 +59,7 @@ public:
         static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the field must be a member of the type");
         FieldInfo field;
         field.name = std::move(name);
-        field.expected = ExpectedText<M>();
+        field.expected = &ExpectedText<M>;
         field.read = [member](void* owner, const nlohmann::json& value, ReadContext& context) {
             ReadValue(static_cast<T*>(owner)->*member, value, context);
         };

@@ -34,7 +34,9 @@ enum class TypeKind
 struct FieldInfo
 {
     std::string name;     // as content spells it: "m_BaseSpeed"
-    std::string expected; // what a value must look like, for messages: "a number"
+    // What a value must look like, for messages and tools: "a number". A function, as the names it
+    // mentions (enumeration members, other types) may be registered after this type.
+    std::string (*expected)() = nullptr;
     // Reads `value` into the field of `owner` (a pointer to the declaring type); faults go to
     // `context`, and a value that cannot be read leaves the field as it was.
     std::function<void(void* owner, const nlohmann::json& value, ReadContext& context)> read;

@@ -69,7 +69,13 @@ void Unit::RefreshVelocity()
             m_Direction = m_DefaultDirection;
         }
         if (glm::dot(m_Direction, m_Direction) > 0.1f)
-            transform()->SetForward(m_Direction);
+        {
+            // A unit already facing its direction is left untouched: turning it anyway would mark
+            // its transform as moved for the physics, for nothing.
+            engine::Transform* t = transform();
+            if (glm::dot(t->forward(), glm::normalize(m_Direction)) < 0.99999f)
+                t->SetForward(m_Direction);
+        }
     }
 
     // 3.

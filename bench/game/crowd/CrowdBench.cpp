@@ -44,14 +44,24 @@ class PassDriver : public Component
 public:
     Ref<CrowdController> m_Allies, m_Enemies;
     Clock::duration m_Elapsed{};
+    Clock::duration m_PhysicsSync{};
+    uint64_t m_Allocations = 0;
     void FixedUpdate() override
     {
+        // The world reads every transform that changed since the last step once per step, at the
+        // first query; that read is physics work, so it is done (and timed as physics) here,
+        // before the passes' own queries.
+        const auto sync = Clock::now();
+        Physics::SyncTransforms();
+        m_PhysicsSync += Clock::now() - sync;
+        const bench::AllocationScope allocations;
         const auto start = Clock::now();
         if (CrowdController* a = m_Allies.Get())
             a->FixedUpdate();
         if (CrowdController* e = m_Enemies.Get())
             e->FixedUpdate();
         m_Elapsed += Clock::now() - start;
+        m_Allocations += allocations.Count();
     }
 };
 
@@ -62,12 +72,15 @@ public:
     explicit TimedPhysics(IFixedStepSystem& inner) : m_Inner(inner) {}
     void Step(float dt) override
     {
+        const bench::AllocationScope allocations;
         const auto start = Clock::now();
         m_Inner.Step(dt);
         m_Elapsed += Clock::now() - start;
+        m_Allocations += allocations.Count();
     }
     void DispatchEvents() override { m_Inner.DispatchEvents(); }
     Clock::duration m_Elapsed{};
+    uint64_t m_Allocations = 0;
 
 private:
     IFixedStepSystem& m_Inner;
@@ -76,6 +89,7 @@ private:
 struct Result
 {
     double passesMs = 0, physicsMs = 0, stepMs = 0, allocationsPerStep = 0, killsPerStep = 0;
+    double passAllocationsPerStep = 0, physicsAllocationsPerStep = 0;
 };
 std::map<int, Result>& Results()
 {
@@ -111,6 +125,9 @@ void BM_CrowdBattleStep(benchmark::State& state)
         loop.Tick(FIXED_STEP);
 
     driver->m_Elapsed = {};
+    driver->m_PhysicsSync = {};
+    driver->m_Allocations = 0;
+    timedPhysics.m_Allocations = 0;
     timedPhysics.m_Elapsed = {};
     const CrowdBattleCounts before = battle->Counts();
     Clock::duration stepTime{};
@@ -130,9 +147,11 @@ void BM_CrowdBattleStep(benchmark::State& state)
 
     Result r;
     r.passesMs = 1000.0 * Seconds(driver->m_Elapsed) / steps;
-    r.physicsMs = 1000.0 * Seconds(timedPhysics.m_Elapsed) / steps;
+    r.physicsMs = 1000.0 * Seconds(timedPhysics.m_Elapsed + driver->m_PhysicsSync) / steps;
     r.stepMs = 1000.0 * Seconds(stepTime) / steps;
     r.allocationsPerStep = static_cast<double>(allocated) / steps;
+    r.passAllocationsPerStep = static_cast<double>(driver->m_Allocations) / steps;
+    r.physicsAllocationsPerStep = static_cast<double>(timedPhysics.m_Allocations) / steps;
     r.killsPerStep = static_cast<double>((after.m_AlliesKilled + after.m_EnemiesKilled) -
                                          (before.m_AlliesKilled + before.m_EnemiesKilled)) /
                      steps;
@@ -141,6 +160,8 @@ void BM_CrowdBattleStep(benchmark::State& state)
     state.counters["physics_ms"] = r.physicsMs;
     state.counters["step_ms"] = r.stepMs;
     state.counters["allocs_per_step"] = r.allocationsPerStep;
+    state.counters["pass_allocs_per_step"] = r.passAllocationsPerStep;
+    state.counters["physics_allocs_per_step"] = r.physicsAllocationsPerStep;
     state.counters["deaths_per_step"] = r.killsPerStep;
     state.counters["live"] = after.m_AlliesLive + after.m_EnemiesLive;
 
@@ -175,11 +196,17 @@ void RecordGoals()
                   mid.stepMs, mid.passesMs, mid.physicsMs, 20.0 - mid.stepMs);
     bench::RecordTarget("crowd step at 2500 per side", measured, "<= 10 ms, half the fixed step", mid.stepMs <= 10.0);
 
-    double worst = 0;
+    double worstPasses = 0, worstStep = 0, worstPhysics = 0;
     for (const auto& [n, r] : results)
-        worst = std::max(worst, r.allocationsPerStep);
-    std::snprintf(measured, sizeof measured, "%.2f allocations per step (worst of N = 250..5000)", worst);
-    bench::RecordTarget("crowd allocations", measured, "0 per step after warm-up", worst == 0.0);
+    {
+        worstPasses = std::max(worstPasses, r.passAllocationsPerStep);
+        worstStep = std::max(worstStep, r.allocationsPerStep);
+        worstPhysics = std::max(worstPhysics, r.physicsAllocationsPerStep);
+    }
+    std::snprintf(measured, sizeof measured,
+                  "%.3f per step in the crowd passes; whole step %.3f, of which physics %.3f (worst of N = 250..5000)",
+                  worstPasses, worstStep, worstPhysics);
+    bench::RecordTarget("crowd allocations", measured, "0 per step after warm-up", worstStep == 0.0);
 }
 } // namespace
 

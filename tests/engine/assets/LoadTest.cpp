@@ -128,6 +128,12 @@ TEST_F(SampleContent, SceneIsBuiltWiredBeforeAnythingWakes)
     EXPECT_TRUE(mover->m_AwakeSawTarget);
     EXPECT_TRUE(player->GetComponent<TestMover>()->m_AwakeSawTarget);
     EXPECT_EQ(mover->m_Data.Get(), db.Find<TestData>("Bonus"));
+    // Below an inactive object nothing wakes.
+    GameObject* asleep = Child(player, "Helper/Asleep");
+    ASSERT_NE(asleep, nullptr);
+    EXPECT_FALSE(asleep->activeInHierarchy());
+    EXPECT_FALSE(asleep->GetComponent<TestMover>()->m_Awoken);
+    EXPECT_TRUE(mover->m_Awoken);
 }
 
 TEST_F(SampleContent, AssetsReferToAssetsAndPrefabsByName)

@@ -44,7 +44,11 @@ VARNOCK_REGISTER_ASSET(TestPool, "TestPool");
 void TestTarget::DescribeFields(engine::TypeBuilder<TestTarget>& t) { t.Field("m_Points", &TestTarget::m_Points); }
 VARNOCK_REGISTER_COMPONENT(TestTarget, "TestTarget");
 
-void TestMover::Awake() { m_AwakeSawTarget = static_cast<bool>(m_Target); }
+void TestMover::Awake()
+{
+    m_Awoken = true;
+    m_AwakeSawTarget = static_cast<bool>(m_Target);
+}
 
 void TestMover::DescribeFields(engine::TypeBuilder<TestMover>& t)
 {
@@ -60,6 +64,7 @@ void TestMover::DescribeFields(engine::TypeBuilder<TestMover>& t)
     t.Field("m_Turn", &TestMover::m_Turn);
     t.Field("m_Tint", &TestMover::m_Tint);
     t.Field("m_Curve", &TestMover::m_Curve);
+    t.Field("m_Force", &TestMover::m_Force);
     t.Field("m_Path", &TestMover::m_Path);
     t.Field("m_Pair", &TestMover::m_Pair);
     t.Field("m_Band", &TestMover::m_Band);

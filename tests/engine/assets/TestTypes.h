@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
+#include "engine/math/AnimationCurve.h"
 
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ public:
     engine::Quaternion m_Turn{1.0f, 0.0f, 0.0f, 0.0f};
     engine::Color m_Tint;
     TestCurve m_Curve;
+    engine::AnimationCurve m_Force;
     std::vector<engine::Vector3> m_Path;
     std::array<int, 2> m_Pair{0, 0};
     TestRecord m_Band;
@@ -102,6 +104,7 @@ public:
 
     // What Awake saw: a scene built from content wires every reference before anything wakes.
     bool m_AwakeSawTarget = false;
+    bool m_Awoken = false;
 };
 
 // A base with fields of its own, and a derived type that shares them.

@@ -59,6 +59,9 @@ const Case kCases[] = {
      [](const TestMover& m) {
          return m.m_Curve.keys.size() == 2 && m.m_Curve.keys[0].inTangent == 2.0f && std::isinf(m.m_Curve.keys[1].outTangent);
      }},
+    {"m_Force", R"({"keys": [{"time": 0, "value": 0, "outTangent": 0}, {"time": 2, "value": 4, "inTangent": 0}]})", nullptr, "",
+     [](const TestMover& m) { return m.m_Force.keys.size() == 2 && std::fabs(m.m_Force.Evaluate(1.0f) - 2.0f) < 1e-4f; }},
+    {"m_Force", R"({"keys": []})", nullptr, "", [](const TestMover& m) { return m.m_Force.keys.empty(); }},
     {"m_Curve", R"({"keys": [{"time": 0}]})", "a key without \"time\" or \"value\"", "/keys/0", nullptr},
     {"m_Curve", R"({"keys": [], "points": []})", "unknown curve property \"points\"", "/points", nullptr},
     {"m_Band", R"({"m_MinLevel": 1, "m_Bogus": 2})", "unknown field \"m_Bogus\" of TestRecord", "/m_Bogus", nullptr},
@@ -121,6 +124,8 @@ TEST(FieldValues, ObjectPropertiesAreCheckedToo)
         {R"({"components": [{"type": "TestData"}]})", "/root/components/0/type", "not a component type"},
         {R"({"components": [{"type": "TestTarget", "enabled": 0}]})", "/root/components/0/enabled", "the number 0"},
         {R"({"children": [3]})", "/root/children/0", "the number 3"},
+        // Keys with "/" and "~" are escaped in pointers as "~1" and "~0".
+        {R"({"components": [{"type": "TestTarget", "a/b~c": 1}]})", "/root/components/0/a~1b~0c", "unknown field \"a/b~c\""},
         {R"({"children": [{"prefab": "Self"}]})", "/root/children/0/prefab", "placed inside itself"},
     };
     for (const auto& c : cases)
