@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PointerScript.h"
 #include "engine/render/Render.h"
+#include "engine/ui/UI.h"
 #include "game/devtools/RenderSandbox.h"
 
 #include <algorithm>
@@ -35,6 +36,37 @@ std::string FindContent(const std::string& requested, const char* argv0)
             return (p / "content").string();
     return "content";
 }
+
+// The frame's pointer, as Input holds it after the events, to the interface's event system: the
+// press, the drag and the release, in that order (a tap within one frame is both).
+void ForwardPointer(engine::EventSystem& events)
+{
+    const engine::Vector2 p = engine::Input::mousePosition();
+    if (engine::Input::GetMouseButtonDown(0))
+        events.PointerDown(p);
+    else if (engine::Input::GetMouseButton(0))
+        events.PointerMove(p);
+    if (engine::Input::GetMouseButtonUp(0))
+        events.PointerUp(p);
+}
+
+// One frame: the events (window and script), the interface's pointer, the frame itself.
+struct Host
+{
+    engine::Window& window;
+    engine::PointerScript& script;
+    engine::EventSystem& events;
+    engine::FrameLoop& loop;
+
+    void Frame(float scriptTime, float dt)
+    {
+        window.PollEvents();
+        script.FeedUntil(scriptTime, engine::Screen::height());
+        engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
+        ForwardPointer(events);
+        loop.Tick(dt);
+    }
+};
 } // namespace
 
 int RunPlay(const PlayOptions& options, const char* argv0)
@@ -81,8 +113,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             std::fprintf(stderr, "play: the renderer cannot start: %s\n", error.c_str());
             return 1;
         }
-        std::printf("play: %s, %d× multisampling, %d × %d pixels\n", backend.Describe().c_str(), backend.Samples(),
-                    engine::Screen::width(), engine::Screen::height());
+        std::printf("play: %s, %d × %d pixels\n", backend.Describe().c_str(), engine::Screen::width(),
+                    engine::Screen::height());
 
         engine::Time::Reset();
         engine::Input::Reset();
@@ -90,20 +122,24 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Scene::SetActive(&scene);
         engine::FrameLoop loop(scene);
         engine::SceneRenderer renderer(backend);
+        engine::UiDrawBuilder interface;
+        renderer.SetUiSource([&interface](engine::Scene& s, engine::UiDrawData& out) { interface.Build(s, out); });
         loop.SetRenderer(&renderer);
+        engine::EventSystem events(&scene);
+        engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
         devtools::RenderSandboxOptions sandbox;
         sandbox.units = options.units;
         sandbox.randomState = options.randomState;
-        devtools::BuildRenderSandbox(scene, sandbox);
+        devtools::RenderSandboxDirector* director = devtools::BuildRenderSandbox(scene, sandbox);
+        engine::Ref<devtools::RenderSandboxDirector> directorRef = director;
+        Host host{*window, script, events, loop};
 
         if (screenshot)
         {
             // Fixed frame time: the same frames on every machine.
             for (int frame = 0; frame < options.frames; ++frame)
             {
-                window->PollEvents();
-                script.FeedUntil(static_cast<float>(frame) * options.frameTime, engine::Screen::height());
-                loop.Tick(options.frameTime);
+                host.Frame(static_cast<float>(frame) * options.frameTime, options.frameTime);
                 if (frame + 1 < options.frames)
                     window->SwapBuffers();
             }
@@ -118,9 +154,12 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             {
                 const engine::RenderFrame& f = renderer.LastFrame();
                 std::printf("play: wrote %s (%d × %d) after %d frames: %d draw calls, %zu instances, %d renderers "
-                            "visible, %d culled, %d particles\n",
+                            "visible, %d culled, %d particles, %d× multisampling\n",
                             options.screenshot.c_str(), w, h, options.frames, renderer.LastDrawCalls(),
-                            f.instances.size(), f.renderersVisible, f.renderersCulled, f.particlesDrawn);
+                            f.instances.size(), f.renderersVisible, f.renderersCulled, f.particlesDrawn,
+                            backend.Samples());
+                if (devtools::RenderSandboxDirector* d = directorRef.Get())
+                    std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
             }
         }
         else
@@ -130,14 +169,12 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             int frames = 0;
             while (!window->ShouldClose())
             {
-                window->PollEvents();
-                if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
-                    break;
                 const double now = window->Seconds();
                 const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
                 last = now;
-                script.FeedUntil(engine::Time::time(), engine::Screen::height());
-                loop.Tick(dt);
+                host.Frame(engine::Time::time(), dt);
+                if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+                    break;
                 window->SwapBuffers();
                 ++frames;
                 if (now >= reportAt)

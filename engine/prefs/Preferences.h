@@ -14,8 +14,10 @@
 // renamed to "<file>.corrupt-N" (N = the first number not taken yet, so an earlier one is never
 // overwritten), an error naming the file and what is wrong is logged, and the store starts empty.
 //
-// Main thread only. Writes block on the disk (a few small syscalls): call them at game events, not
-// every frame.
+// One store per file: each write replaces the whole file with this store's entries, so two stores
+// (or two processes) on the same file undo each other's changes. Main thread only. Writes block
+// on the disk (a few syscalls and two fsyncs, about 12 ms on this workplace's machines): call them
+// at game events, not every frame.
 
 #include <cstddef>
 #include <functional>

@@ -176,9 +176,10 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
 
         if (r->castShadows && (!mat || mat->castShadows))
         {
-            // A disc a little wider than the renderer's footprint, flat on the shadow plane.
+            // A disc a little wider than the renderer's footprint, flat on the shadow plane, so
+            // that it shows around the object seen from above.
             float footprint = r->shadowRadius > 0.0f ? r->shadowRadius
-                                                     : 0.75f * mesh->BoundsRadius() * std::max(sx, sz);
+                                                     : 0.9f * mesh->BoundsRadius() * std::max(sx, sz);
             float d = 2.0f * footprint;
             InstanceData s;
             s.model = Matrix4x4(Vector4(d, 0, 0, 0), Vector4(0, 0, d, 0), Vector4(0, -d, 0, 0),

@@ -8,10 +8,18 @@
 
 namespace engine
 {
-std::vector<std::pair<std::string, Color>>& Palette::Entries()
+std::vector<Palette::Entry>& Palette::Entries()
 {
-    static std::vector<std::pair<std::string, Color>> entries;
+    static std::vector<Entry> entries;
     return entries;
+}
+
+const Palette::Entry* Palette::Find(const std::string& name)
+{
+    for (const Entry& e : Entries())
+        if (e.name == name)
+            return &e;
+    return nullptr;
 }
 
 std::vector<std::string>& Palette::Reported()
@@ -46,7 +54,7 @@ bool Palette::FromHex(const std::string& hex, Color& out)
         }
         v[i / 2] = static_cast<float>(value) / 255.0f;
     }
-    out = {SrgbToLinear(v[0]), SrgbToLinear(v[1]), SrgbToLinear(v[2]), v[3]};
+    out = {v[0], v[1], v[2], v[3]};
     return true;
 }
 
@@ -65,7 +73,7 @@ bool Palette::Load(const std::string& path, std::string& error)
 
 bool Palette::Parse(const std::string& text, const std::string& sourceName, std::string& error)
 {
-    std::vector<std::pair<std::string, Color>> parsed;
+    std::vector<Entry> parsed;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -87,10 +95,10 @@ bool Palette::Parse(const std::string& text, const std::string& sourceName, std:
             return fail("'" + name + "': expected #rrggbb or #rrggbbaa, got '" + hex + "'");
         if (words >> extra)
             return fail("'" + name + "': unexpected '" + extra + "' after the colour");
-        for (const auto& entry : parsed)
-            if (entry.first == name)
+        for (const Entry& entry : parsed)
+            if (entry.name == name)
                 return fail("'" + name + "' is defined twice");
-        parsed.emplace_back(name, c);
+        parsed.push_back({name, {SrgbToLinear(c.r), SrgbToLinear(c.g), SrgbToLinear(c.b), c.a}, c});
     }
     Entries() = std::move(parsed);
     Reported().clear();
@@ -99,9 +107,8 @@ bool Palette::Parse(const std::string& text, const std::string& sourceName, std:
 
 Color Palette::Get(const std::string& name, const Color& fallback)
 {
-    for (const auto& [key, c] : Entries())
-        if (key == name)
-            return c;
+    if (const Entry* e = Find(name))
+        return e->linear;
     for (const std::string& r : Reported())
         if (r == name)
             return fallback;
@@ -110,12 +117,16 @@ Color Palette::Get(const std::string& name, const Color& fallback)
     return fallback;
 }
 
+Color Palette::GetDisplay(const std::string& name, const Color& fallback)
+{
+    if (const Entry* e = Find(name))
+        return e->display;
+    return Get(name, fallback);
+}
+
 bool Palette::Has(const std::string& name)
 {
-    for (const auto& entry : Entries())
-        if (entry.first == name)
-            return true;
-    return false;
+    return Find(name) != nullptr;
 }
 
 void Palette::Clear()

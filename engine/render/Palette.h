@@ -10,7 +10,6 @@
 #include "engine/math/Types.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine
@@ -25,15 +24,24 @@ public:
 
     // The colour (linear), or `fallback` with one error logged per missing name.
     static Color Get(const std::string& name, const Color& fallback = Color{1.0f, 0.0f, 1.0f, 1.0f});
+    // The colour as written (sRGB, not linearised): for the interface, which draws display values.
+    static Color GetDisplay(const std::string& name, const Color& fallback = Color{1.0f, 0.0f, 1.0f, 1.0f});
     static bool Has(const std::string& name);
     static void Clear();
 
-    // "#rrggbb" or "#rrggbbaa" (sRGB) to a linear colour (alpha stays linear). False when malformed.
+    // "#rrggbb" or "#rrggbbaa" to its components in [0, 1], as written (sRGB). False when malformed.
     static bool FromHex(const std::string& hex, Color& out);
     static float SrgbToLinear(float c);
 
 private:
-    static std::vector<std::pair<std::string, Color>>& Entries();
+    struct Entry
+    {
+        std::string name;
+        Color linear;
+        Color display;
+    };
+    static std::vector<Entry>& Entries();
+    static const Entry* Find(const std::string& name);
     static std::vector<std::string>& Reported();
 };
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "game/crowd/CrowdPrefabFactory.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Palette.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
 #include "game/foundation/PoolDatas.h"
@@ -56,6 +58,36 @@ engine::AnimationCurve BoostCurve()
     return curve;
 }
 
+// The side's colour from the palette (blue allies, red enemies), with the palette's own values
+// when it is not loaded (headless runs).
+engine::Color SideColor(UnitType side)
+{
+    const char* name = side == UnitType::ENEMY ? "enemy" : "ally";
+    if (engine::Palette::Has(name))
+        return engine::Palette::Get(name);
+    engine::Color c;
+    engine::Palette::FromHex(side == UnitType::ENEMY ? "#ff3b3b" : "#2f7bff", c);
+    return c;
+}
+
+// A capsule one and a half unit widths tall, standing on the ground; every unit of a side shares
+// one material, so a crowd draws in one instanced batch.
+void AddVisual(engine::GameObject* unit, UnitType side)
+{
+    static std::shared_ptr<engine::Material> materials[3];
+    std::shared_ptr<engine::Material>& material = materials[static_cast<int>(side) % 3];
+    if (!material)
+        material = engine::Material::Create(SideColor(side));
+    engine::GameObject* visual = unit->GetScene()->CreateGameObject("Visual");
+    visual->transform()->SetParent(unit->transform(), false);
+    // The capsule mesh is 1 across and 2 tall.
+    visual->transform()->SetLocalPosition({0.0f, 1.5f * UNIT_RADIUS, 0.0f});
+    visual->transform()->SetLocalScale({2.0f * UNIT_RADIUS, 1.5f * UNIT_RADIUS, 2.0f * UNIT_RADIUS});
+    auto* renderer = visual->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(engine::PrimitiveType::Capsule);
+    renderer->SetSharedMaterial(material);
+}
+
 engine::GameObject* BuildUnit(engine::Scene& store, const char* name, UnitType side, float speed, int32_t life,
                               float scale)
 {
@@ -76,6 +108,7 @@ engine::GameObject* BuildUnit(engine::Scene& store, const char* name, UnitType s
     unit->m_PoolObject = pooled;
     unit->m_RB = rb;
     unit->m_Collider = collider;
+    AddVisual(g, side);
     return g;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/Render.h"
 
 #include <cmath>
+#include <string>
 
 namespace varnock::devtools
 {
@@ -90,6 +91,122 @@ void RenderSandboxDirector::Update()
         ps->Play();
 }
 
+void RenderSandboxDirector::LateUpdate()
+{
+    Camera* camera = Camera::main();
+    Canvas* canvas = m_Canvas.Get();
+    if (!camera || !canvas)
+        return;
+    const float scale = canvas->scaleFactor();
+    for (const WorldLabel& w : m_WorldLabels)
+    {
+        RectTransform* label = w.label.Get();
+        Transform* target = w.target.Get();
+        if (!label || !target)
+            continue;
+        const Vector3 screen = camera->WorldToScreenPoint(target->position() + w.offset);
+        label->gameObject()->SetActive(screen.z > camera->nearClipPlane);
+        label->SetAnchoredPosition(Vector2(screen.x, screen.y) / scale);
+    }
+}
+
+void RenderSandboxDirector::OnButtonClick()
+{
+    ++m_ButtonClicks;
+    if (Text* t = m_PressLabel.Get())
+        t->SetText("Pressed " + std::to_string(m_ButtonClicks) + (m_ButtonClicks == 1 ? " time" : " times"));
+    if (ParticleSystem* ps = m_GateBurst.Get())
+        ps->Play();
+}
+
+namespace
+{
+Text* Label(RectTransform* parent, const char* name, const std::string& text, int size, const Color& colour,
+            TextAnchor alignment = TextAnchor::MiddleCenter)
+{
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt->SetSizeDelta({0.0f, 0.0f});
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->SetText(text);
+    t->fontSize = size;
+    t->color = colour;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A label pinned to a world point (anchored at the canvas's lower-left corner, moved every frame).
+void WorldLabelOver(RenderSandboxDirector& director, RectTransform* root, Transform* target, const Vector3& offset,
+                    const std::string& text, int size, const Color& colour)
+{
+    RectTransform* rt = RectTransform::Create("World label", root);
+    rt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({400.0f, 160.0f});
+    Label(rt, "Text", text, size, colour);
+    director.m_WorldLabels.push_back({rt, target, offset});
+}
+
+void BuildHud(Scene& scene, RenderSandboxDirector& director, Transform* gatePositive, Transform* gateNegative,
+              Transform* tower)
+{
+    GameObject* canvasObject = scene.CreateGameObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    director.m_Canvas = canvas;
+    RectTransform* root = canvas->rectTransform();
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Color ink = Palette::GetDisplay("shooter_dark");
+
+    // Labels on the world first, so the screen's own panels draw over them.
+    WorldLabelOver(director, root, gatePositive, {0.0f, 1.7f, 0.0f}, "x5", 120, white);
+    WorldLabelOver(director, root, gateNegative, {0.0f, 1.7f, 0.0f}, "-10", 120, white);
+    WorldLabelOver(director, root, tower, {0.0f, 2.6f, -1.8f}, "150", 96, white);
+
+    // The round counter at the top: Latin and CJK in one label.
+    RectTransform* top = RectTransform::Create("Top bar", root);
+    top->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    top->SetPivot({0.5f, 1.0f});
+    top->SetSizeDelta({-80.0f, 120.0f});
+    top->SetAnchoredPosition({0.0f, -50.0f});
+    auto* bar = top->gameObject()->AddComponent<Image>();
+    bar->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    bar->raycastTarget = false;
+    Label(top, "Round", "关卡 3/10  ·  Level 3", 56, ink);
+
+    RectTransform* fill = RectTransform::Create("Progress", root);
+    fill->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    fill->SetPivot({0.0f, 1.0f});
+    fill->SetSizeDelta({-80.0f, 16.0f});
+    fill->SetAnchoredPosition({40.0f, -180.0f});
+    auto* progress = fill->gameObject()->AddComponent<Image>();
+    progress->color = Palette::GetDisplay("ally");
+    progress->type = Image::Type::Filled;
+    progress->fillMethod = Image::FillMethod::Horizontal;
+    progress->fillAmount = 0.3f;
+    progress->raycastTarget = false;
+
+    // The button at the bottom, and what it counts.
+    RectTransform* buttonRect = RectTransform::Create("Button", root);
+    buttonRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    buttonRect->SetPivot({0.5f, 0.0f});
+    buttonRect->SetSizeDelta({560.0f, 170.0f});
+    buttonRect->SetAnchoredPosition({0.0f, 120.0f});
+    auto* background = buttonRect->gameObject()->AddComponent<Image>();
+    background->color = Palette::GetDisplay("ally");
+    auto* button = buttonRect->gameObject()->AddComponent<Button>();
+    button->onClick.Add(&director, &RenderSandboxDirector::OnButtonClick);
+    Label(buttonRect, "Caption", "SHOOT 发射", 72, white);
+
+    RectTransform* pressed = RectTransform::Create("Pressed", root);
+    pressed->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    pressed->SetPivot({0.5f, 0.0f});
+    pressed->SetSizeDelta({800.0f, 80.0f});
+    pressed->SetAnchoredPosition({0.0f, 30.0f});
+    director.m_PressLabel = Label(pressed, "Text", "Pressed 0 times", 48, ink);
+}
+} // namespace
+
 RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptions& options)
 {
     Xorshift random{options.randomState ? options.randomState * 2654435761u : 0x12345678u};
@@ -100,15 +217,15 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
     RenderSettings::fogStartDistance = 35.0f;
     RenderSettings::fogEndDistance = 110.0f;
     RenderSettings::shadowColor = Palette::Get("shadow");
-    RenderSettings::shadowColor.a = 0.35f;
+    RenderSettings::shadowColor.a = 0.5f;
 
     // Camera behind and above the shooter, looking down the lane.
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({0.0f, 15.0f, -13.0f});
-    cam->transform()->SetRotation(Euler(42.0f, 0.0f, 0.0f));
+    cam->transform()->SetPosition({0.0f, 20.0f, -13.0f});
+    cam->transform()->SetRotation(Euler(45.0f, 0.0f, 0.0f));
     auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 55.0f;
+    camera->fieldOfView = 60.0f;
     camera->backgroundColor = Palette::Get("sky");
     camera->farClipPlane = 250.0f;
 
@@ -128,7 +245,7 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
     arrowMat->color.a = 0.8f;
     arrowMat->castShadows = false;
     for (int i = 0; i < 3; ++i)
-        Shape(scene, "Lane arrow", PrimitiveType::Arrow, arrowMat, {0.0f, 0.05f, 2.0f + 3.5f * static_cast<float>(i)},
+        Shape(scene, "Lane arrow", PrimitiveType::Arrow, arrowMat, {0.0f, 0.05f, 1.0f + 3.0f * static_cast<float>(i)},
               {2.2f, 0.2f, 2.2f});
 
     auto* director = scene.CreateGameObject("Sandbox")->AddComponent<RenderSandboxDirector>();
@@ -167,7 +284,7 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
               shapes[i] == PrimitiveType::Capsule ? Vector3(0.9f, 0.9f, 0.9f) : Vector3(0.9f));
     }
     GameObject* bender = scene.CreateGameObject("Bending block");
-    bender->transform()->SetPosition({-4.6f, 0.0f, 8.0f});
+    bender->transform()->SetPosition({4.6f, 0.0f, 5.0f});
     bender->transform()->SetLocalScale({3.0f, 2.5f, 3.0f});
     auto* bend = bender->AddComponent<MeshRenderer>();
     bend->SetMesh(PrimitiveMeshes::BendingBox());
@@ -175,11 +292,13 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
     director->m_Bender = bend;
 
     // Two gates: translucent coloured panels in white frames.
-    const float gateZ = 14.0f;
+    const float gateZ = 10.0f;
+    Transform* gates[2] = {};
     for (int side = 0; side < 2; ++side)
     {
         const float x = side == 0 ? -2.9f : 2.9f;
         GameObject* gate = scene.CreateGameObject(side == 0 ? "Gate x5" : "Gate -10");
+        gates[side] = gate->transform();
         gate->transform()->SetPosition({x, 0.0f, gateZ});
         Shape(scene, "Gate frame", PrimitiveType::GateFrame, Mat("gate_frame"), {0.0f, 0.0f, 0.0f}, {5.4f, 3.2f, 2.0f},
               gate->transform());
@@ -205,7 +324,7 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
 
     // The enemy tower at the far end, with sparks rising from its top.
     GameObject* tower = scene.CreateGameObject("Enemy tower");
-    tower->transform()->SetPosition({0.0f, 0.0f, 44.0f});
+    tower->transform()->SetPosition({0.0f, 0.0f, 31.0f});
     Shape(scene, "Tower base", PrimitiveType::Cylinder, Mat("tower_base"), {0.0f, 0.4f, 0.0f}, {5.0f, 0.8f, 5.0f},
           tower->transform());
     GameObject* towerBody = scene.CreateGameObject("Tower body");
@@ -241,15 +360,15 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
     {
         const bool isAlly = i % 2 == 0;
         // Allies in clusters near the start, enemies in clusters near the tower.
-        const float cz = isAlly ? random.Range(1.0f, 30.0f) : random.Range(18.0f, 42.0f);
+        const float cz = isAlly ? random.Range(1.5f, 19.0f) : random.Range(16.0f, 28.0f);
         const float cx = random.Range(-5.2f, 5.2f);
         GameObject* unit = scene.CreateGameObject(isAlly ? "Ally" : "Enemy");
-        unit->transform()->SetPosition({cx, 0.5f, cz});
-        unit->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+        unit->transform()->SetPosition({cx, 0.45f, cz});
+        unit->transform()->SetLocalScale({0.45f, 0.45f, 0.45f});
         auto* r = unit->AddComponent<MeshRenderer>();
         r->SetMesh(PrimitiveType::Capsule);
         r->SetSharedMaterial(isAlly ? ally : enemy);
-        r->shadowRadius = 0.32f;
+        r->shadowRadius = 0.42f;
         RenderSandboxDirector::Walker w;
         w.body = unit->transform();
         w.speed = (isAlly ? 1.0f : -1.0f) * random.Range(2.5f, 3.5f);
@@ -263,6 +382,8 @@ RenderSandboxDirector* BuildRenderSandbox(Scene& scene, const RenderSandboxOptio
     for (std::size_t i = 0; i < director->m_Walkers.size(); i += 40)
         if (Transform* t = director->m_Walkers[i].body.Get())
             t->gameObject()->GetComponent<MeshRenderer>()->SetPropertyBlock(flash);
+
+    BuildHud(scene, *director, gates[0], gates[1], tower->transform());
     return director;
 }
 } // namespace varnock::devtools

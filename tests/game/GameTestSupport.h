@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ protected:
         // Preferences and analytics live in a fresh temporary data folder, never the user's.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_DataFolder = std::filesystem::temp_directory_path() /
-                       ("varnock-test-" + std::string(test->test_suite_name()) + "-" + test->name());
+                       ("varnock-test-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                        std::to_string(::getpid())); // other checkouts may run the same test at once
         std::filesystem::remove_all(m_DataFolder);
         std::filesystem::create_directories(m_DataFolder);
         engine::DataFolder::SetPath(m_DataFolder.string());

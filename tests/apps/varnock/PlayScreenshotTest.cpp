@@ -1,5 +1,6 @@
 // `varnock play --screenshot` under Xvfb (a real GLES context on the software renderer): the PNG
-// of the sandbox is not blank — pale ground, blue allies, red enemies, many distinct colours.
+// of the sandbox is not blank — pale ground, blue allies, red enemies, many distinct colours — and
+// the interface's button took the scripted press.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +20,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #endif
-#include <stb_image.h>
+#include <stb/stb_image.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -91,9 +92,11 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
 {
     const fs::path png = dir / "sandbox.png";
     const fs::path script = dir / "pointer.txt";
-    std::ofstream(script) << "0.05 down 270 700\n0.10 move 300 650\n0.15 up 300 650\n";
+    // A tap on the sandbox's button (bottom centre: 540 × 960 shows the 1080 × 1920 layout at half
+    // size), then a drag across the arena that no element takes.
+    std::ofstream(script) << "0.05 down 270 860\n0.10 up 272 858\n0.20 down 270 400\n0.25 move 300 350\n0.30 up 300 350\n";
     std::string output;
-    const int status = Play("--screenshot " + png.string() + " --frames 20 --random 7 --script " + script.string(),
+    const int status = Play("--screenshot " + png.string() + " --frames 24 --units 600 --random 7 --script " + script.string(),
                             dir, output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_TRUE(fs::exists(png)) << output;
@@ -122,6 +125,7 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
     EXPECT_GT(blue / total, 0.03) << "the allied crowd is missing";
     EXPECT_GT(red / total, 0.005) << "the enemy crowd or tower is missing";
     EXPECT_NE(output.find("draw calls"), std::string::npos) << output;
+    EXPECT_NE(output.find("sandbox button clicked 1 times"), std::string::npos) << output;
 }
 
 TEST_F(PlayScreenshot, BadArgumentsAreRefusedWithAMessage)

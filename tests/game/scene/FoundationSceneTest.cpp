@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace StarterKit;
@@ -177,7 +178,7 @@ protected:
     {
         engine::Time::Reset();
         engine::Random::InitState(2024);
-        m_Folder = fs::temp_directory_path() / "varnock-foundation-scene";
+        m_Folder = fs::temp_directory_path() / ("varnock-foundation-scene-" + std::to_string(::getpid()));
         fs::remove_all(m_Folder);
         fs::create_directories(m_Folder);
         engine::DataFolder::SetPath(m_Folder.string());
