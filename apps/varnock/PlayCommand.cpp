@@ -153,10 +153,10 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             else
             {
                 const engine::RenderFrame& f = renderer.LastFrame();
-                std::printf("play: wrote %s (%d × %d) after %d frames: %d draw calls, %zu instances, %d renderers "
+                std::printf("play: wrote %s (%d × %d) after %d frames: %d draw calls, %u instances, %d renderers "
                             "visible, %d culled, %d particles, %d× multisampling\n",
                             options.screenshot.c_str(), w, h, options.frames, renderer.LastDrawCalls(),
-                            f.instances.size(), f.renderersVisible, f.renderersCulled, f.particlesDrawn,
+                            f.instanceCount, f.renderersVisible, f.renderersCulled, f.particlesDrawn,
                             backend.Samples());
                 if (devtools::RenderSandboxDirector* d = directorRef.Get())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);

@@ -1,4 +1,11 @@
-// The content loader: files → a ContentSet, in the steps LoadContent lists.
+// The content loader: files -> a ContentSet, in the steps LoadContent lists.
+//
+// Sections:
+//   TreeBuilder    object nodes -> GameObjects: BuildNode, BuildCopyOfPrefab (a prefab placed in
+//                  another, with its own local ids), ApplyObjectProperties, BuildComponents, then
+//                  ReadFields once every object of the file exists
+//   LoadContent    parse and group the files, project settings, empty assets, prefab structure,
+//                  fields and checks, each scene built once into a scene that never runs
 #include "engine/assets/ContentLoaderInternal.h"
 
 #include "engine/assets/FieldReaders.h"
@@ -33,7 +40,7 @@ std::string Child(const std::string& pointer, std::string_view key)
 
 std::string Child(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
 
-// "prefabs/units/Ally.json" → "Ally"
+// "prefabs/units/Ally.json" -> "Ally"
 std::string NameOfPath(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
@@ -562,7 +569,7 @@ std::unique_ptr<ContentSet> LoadContent(const std::vector<ContentFile>& files, C
     std::deque<ParsedFile> assetFiles;
     const ParsedFile* project = nullptr;
     ParsedFile projectFile;
-    std::map<std::string, std::string> firstAsset; // name → path
+    std::map<std::string, std::string> firstAsset; // name -> path
     for (const ContentFile* f : sorted)
     {
         if (!EndsWith(f->path, ".json"))

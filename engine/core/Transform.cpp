@@ -29,8 +29,11 @@ void Transform::UpdateWorld() const
 {
     if (!m_WorldDirty)
         return;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                      glm::scale(Matrix4x4(1.0f), m_LocalScale);
+    // T * R * S written out: the rotation's columns scaled, the position as the last column (the
+    // same values as the three matrix products, without them).
+    const glm::mat3 r = glm::mat3_cast(m_LocalRotation);
+    Matrix4x4 local(Vector4(r[0] * m_LocalScale.x, 0.0f), Vector4(r[1] * m_LocalScale.y, 0.0f),
+                    Vector4(r[2] * m_LocalScale.z, 0.0f), Vector4(m_LocalPosition, 1.0f));
     if (m_Parent)
     {
         m_Parent->UpdateWorld();

@@ -87,7 +87,15 @@ uint32_t FramePreparer::FindBatch(const Mesh* mesh, const Texture2D* texture, Ba
     b.unlit = unlit;
     b.sortDepth = -1e30f;
     m_Batches.push_back(b);
-    return m_LastBatch = static_cast<uint32_t>(m_Batches.size() - 1);
+    const std::size_t index = m_Batches.size() - 1;
+    if (m_Instances.size() <= index)
+    {
+        m_Instances.resize(index + 1);
+        m_Depths.resize(index + 1);
+    }
+    m_Instances[index].clear();
+    m_Depths[index].clear();
+    return m_LastBatch = static_cast<uint32_t>(index);
 }
 
 void FramePreparer::Add(uint32_t batch, const InstanceData& instance, float depth)
@@ -95,23 +103,21 @@ void FramePreparer::Add(uint32_t batch, const InstanceData& instance, float dept
     DrawBatch& b = m_Batches[batch];
     ++b.count;
     b.sortDepth = std::max(b.sortDepth, depth);
-    m_Scratch.push_back(instance);
-    m_Pending.push_back({batch, depth});
+    m_Instances[batch].push_back(instance);
+    m_Depths[batch].push_back(depth);
 }
 
 void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width, int height, const UiDrawData* ui,
                             RenderFrame& out)
 {
     m_Batches.clear();
-    m_Scratch.clear();
-    m_Pending.clear();
     m_LastBatch = 0;
 
     out.width = width;
     out.height = height;
     out.ui = ui;
-    out.instances.clear();
     out.batches.clear();
+    out.instanceCount = 0;
     out.renderersVisible = 0;
     out.renderersCulled = 0;
     out.particlesDrawn = 0;
@@ -151,12 +157,13 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     for (MeshRenderer* r : RenderRegistry::Renderers())
     {
         const Mesh* mesh = r->mesh().get();
-        if (!mesh || r->GetScene() != &scene)
+        if (!mesh || r->m_Scene != &scene)
             continue;
-        const Matrix4x4& m = r->transform()->localToWorldMatrix();
+        const Matrix4x4& m = r->m_Transform->localToWorldMatrix();
         const Vector3 centre = Vector3(m * Vector4(mesh->BoundsCenter(), 1.0f));
-        const float sx = glm::length(Vector3(m[0])), sy = glm::length(Vector3(m[1])), sz = glm::length(Vector3(m[2]));
-        const float radius = mesh->BoundsRadius() * std::max(sx, std::max(sy, sz));
+        const float sx2 = glm::dot(Vector3(m[0]), Vector3(m[0])), sy2 = glm::dot(Vector3(m[1]), Vector3(m[1])),
+                    sz2 = glm::dot(Vector3(m[2]), Vector3(m[2]));
+        const float radius = mesh->BoundsRadius() * std::sqrt(std::max(sx2, std::max(sy2, sz2)));
         if (!frustum.Sees(centre, radius))
         {
             ++out.renderersCulled;
@@ -179,7 +186,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
             // A disc a little wider than the renderer's footprint, flat on the shadow plane, so
             // that it shows around the object seen from above.
             float footprint = r->shadowRadius > 0.0f ? r->shadowRadius
-                                                     : 0.9f * mesh->BoundsRadius() * std::max(sx, sz);
+                                                     : 0.9f * mesh->BoundsRadius() * std::sqrt(std::max(sx2, sz2));
             float d = 2.0f * footprint;
             InstanceData s;
             s.model = Matrix4x4(Vector4(d, 0, 0, 0), Vector4(0, 0, d, 0), Vector4(0, -d, 0, 0),
@@ -237,39 +244,31 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     std::sort(m_Order.begin() + static_cast<long>(firstBlended), m_Order.end(),
               [this](uint32_t a, uint32_t b) { return m_Batches[a].sortDepth > m_Batches[b].sortDepth; });
 
-    // 5. One contiguous instance buffer, batch after batch.
-    m_Cursor.assign(m_Batches.size(), 0);
+    // 5. Where each batch starts in the instance buffer, and blended batches from the farthest
+    // instance to the nearest too.
     uint32_t offset = 0;
     for (uint32_t i : m_Order)
     {
-        m_Batches[i].first = offset;
-        m_Cursor[i] = offset;
-        offset += m_Batches[i].count;
-    }
-    out.instances.resize(offset);
-    m_Depth.resize(offset);
-    for (std::size_t i = 0; i < m_Scratch.size(); ++i)
-    {
-        uint32_t at = m_Cursor[m_Pending[i].batch]++;
-        out.instances[at] = m_Scratch[i];
-        m_Depth[at] = m_Pending[i].depth;
-    }
-
-    // 6. Inside a blended batch, instances from the farthest to the nearest too.
-    for (uint32_t i : m_Order)
-    {
-        const DrawBatch& b = m_Batches[i];
+        DrawBatch& b = m_Batches[i];
+        std::vector<InstanceData>& instances = m_Instances[i];
+        if (b.kind == BatchKind::Transparent && b.count > 1)
+        {
+            const std::vector<float>& depths = m_Depths[i];
+            m_Sort.clear();
+            for (uint32_t k = 0; k < b.count; ++k)
+                m_Sort.push_back({depths[k], k});
+            std::sort(m_Sort.begin(), m_Sort.end(),
+                      [](const SortItem& x, const SortItem& y) { return x.depth > y.depth; });
+            m_SortCopy.clear();
+            for (const SortItem& item : m_Sort)
+                m_SortCopy.push_back(instances[item.index]);
+            std::copy(m_SortCopy.begin(), m_SortCopy.end(), instances.begin());
+        }
+        b.instances = instances.data();
+        b.first = offset;
+        offset += b.count;
         out.batches.push_back(b);
-        if (b.kind != BatchKind::Transparent || b.count < 2)
-            continue;
-        m_Sort.clear();
-        for (uint32_t k = b.first; k < b.first + b.count; ++k)
-            m_Sort.push_back({m_Depth[k], k});
-        std::sort(m_Sort.begin(), m_Sort.end(), [](const SortItem& x, const SortItem& y) { return x.depth > y.depth; });
-        m_SortCopy.clear();
-        for (const SortItem& s : m_Sort)
-            m_SortCopy.push_back(out.instances[s.index]);
-        std::copy(m_SortCopy.begin(), m_SortCopy.end(), out.instances.begin() + b.first);
     }
+    out.instanceCount = offset;
 }
 } // namespace engine

@@ -18,15 +18,11 @@ class FramePreparer
 public:
     // Fills `out` with `scene` seen through `camera` at width × height pixels (camera may be null:
     // then only the interface is drawn). `ui` may be null; it must outlive the frame's submission.
+    // The batches' instances live in this preparer until its next Prepare.
     void Prepare(const Scene& scene, const Camera* camera, int width, int height, const UiDrawData* ui,
                  RenderFrame& out);
 
 private:
-    struct Pending
-    {
-        uint32_t batch;
-        float depth;
-    };
     struct SortItem
     {
         float depth;
@@ -36,11 +32,11 @@ private:
     void Add(uint32_t batch, const InstanceData& instance, float depth);
 
     std::vector<DrawBatch> m_Batches; // in order of first use this frame
-    std::vector<InstanceData> m_Scratch;
-    std::vector<Pending> m_Pending;
+    // Each batch's instances and their view depths, written in place (index = batch index); the
+    // lists keep their storage from frame to frame.
+    std::vector<std::vector<InstanceData>> m_Instances;
+    std::vector<std::vector<float>> m_Depths;
     std::vector<uint32_t> m_Order;
-    std::vector<uint32_t> m_Cursor;
-    std::vector<float> m_Depth;
     std::vector<SortItem> m_Sort;
     std::vector<InstanceData> m_SortCopy;
     uint32_t m_LastBatch = 0;

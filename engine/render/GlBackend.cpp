@@ -439,17 +439,19 @@ struct GlBackend::State
         glUniform3f(uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
         glUniform3f(uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
 
-        // Every instance of the frame in one upload; each batch points its instance attributes at
-        // its own range (GLES 3.0 has no base instance).
-        const std::size_t bytes = f.instances.size() * sizeof(InstanceData);
+        // Every batch's instances into one buffer, one after the other; each batch points its
+        // instance attributes at its own range (GLES 3.0 has no base instance).
+        const std::size_t bytes = static_cast<std::size_t>(f.instanceCount) * sizeof(InstanceData);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         if (bytes > instanceCapacity)
         {
             instanceCapacity = std::max(bytes, instanceCapacity * 2);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
         }
-        if (bytes > 0)
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), f.instances.data());
+        for (const DrawBatch& b : f.batches)
+            if (b.count > 0 && b.instances)
+                glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.first * sizeof(InstanceData)),
+                                static_cast<GLsizeiptr>(b.count * sizeof(InstanceData)), b.instances);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);

@@ -23,6 +23,8 @@ MeshRenderer::~MeshRenderer()
 
 void MeshRenderer::OnEnable()
 {
+    m_Scene = GetScene();
+    m_Transform = transform();
     RenderRegistry::Add(RenderRegistry::Renderers(), this, m_RegistryIndex);
 }
 

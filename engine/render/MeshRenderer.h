@@ -6,6 +6,7 @@
 // instanced draw whatever their colours, so a crowd of thousands costs one draw call.
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
@@ -63,6 +64,10 @@ public:
 
 private:
     friend class RenderRegistry;
+    friend class FramePreparer;
+    // Cached while registered, so preparing a frame reads no other object to find them.
+    const Scene* m_Scene = nullptr;
+    Transform* m_Transform = nullptr;
     std::shared_ptr<const Mesh> m_Mesh;
     std::shared_ptr<Material> m_Material;
     bool m_OwnsMaterial = false;

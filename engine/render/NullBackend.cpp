@@ -6,7 +6,7 @@ void NullBackend::Submit(const RenderFrame& frame)
 {
     ++m_Frames;
     m_LastDrawCalls = frame.DrawCalls();
-    m_LastInstances = static_cast<int>(frame.instances.size());
+    m_LastInstances = static_cast<int>(frame.instanceCount);
     m_LastBatches = static_cast<int>(frame.batches.size());
 }
 } // namespace engine

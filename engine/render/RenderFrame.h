@@ -3,8 +3,9 @@
 // for a backend to submit. Preparing never touches the GPU, so it can run and be measured
 // headless; submitting reads nothing but this.
 //
-// Lifetime: the mesh and texture pointers in batches stay valid until the scene's renderers change
-// their meshes or materials or are destroyed, i.e. for the rest of the frame that prepared it.
+// Lifetime: a batch's instance pointer stays valid until the preparer that filled the frame
+// prepares the next one; the mesh and texture pointers until the scene's renderers change their
+// meshes or materials or are destroyed — in practice, for the rest of the frame that prepared it.
 
 #include "engine/math/Types.h"
 #include "engine/render/Mesh.h"
@@ -33,9 +34,11 @@ enum class BatchKind : uint8_t
     Transparent, // blended, no depth write, back to front
 };
 
-// One instanced draw: `count` instances starting at `first` in RenderFrame::instances.
+// One instanced draw: `count` instances at `instances`. `first` is where they start in the frame's
+// instance buffer when every batch is laid out one after the other in draw order.
 struct DrawBatch
 {
+    const InstanceData* instances = nullptr;
     const Mesh* mesh = nullptr;
     const Texture2D* texture = nullptr; // null: white
     BatchKind kind = BatchKind::Opaque;
@@ -64,8 +67,8 @@ struct RenderFrame
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
 
-    std::vector<InstanceData> instances;
     std::vector<DrawBatch> batches; // in draw order: opaque, shadows, transparent back to front
+    uint32_t instanceCount = 0;     // of every batch together
 
     const UiDrawData* ui = nullptr; // drawn over the scene; null when there is no interface
 

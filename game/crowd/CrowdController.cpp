@@ -38,6 +38,7 @@ void CrowdController::FixedUpdate()
 {
     // 1. The wrap-around uses the count at the start of the step, whatever dies or spawns meanwhile.
     const int32_t count = m_Storage.Count();
+    m_LastStep = {};
 
     // 2. Fight checks. An unarmed unit under the cursor holds it for the rest of the pass.
     for (int32_t i = 0, n = std::min(count, m_OverlapBudgetPerFrame); i < n; ++i)
@@ -47,6 +48,7 @@ void CrowdController::FixedUpdate()
         {
             CheckCollision(unit);
             ++m_OverlapIndex;
+            ++m_LastStep.m_FightChecks;
         }
     }
 
@@ -58,6 +60,7 @@ void CrowdController::FixedUpdate()
         {
             unit->RefreshVelocity();
             ++m_VelocityIndex;
+            ++m_LastStep.m_VelocityRefreshes;
         }
     }
 
@@ -69,6 +72,7 @@ void CrowdController::FixedUpdate()
         {
             CheckNewTarget(unit);
             ++m_TargetingIndex;
+            ++m_LastStep.m_TargetSearches;
         }
     }
 
@@ -203,6 +207,7 @@ void CrowdController::OnUnitDeath(Unit* _Unit)
 
 void CrowdController::OnUnitDeathEnd(Unit* _Unit)
 {
+    ++m_LastStep.m_Returned;
     PoolObject* pooled = _Unit->m_PoolObject.Get();
     if (!pooled)
         pooled = _Unit->GetComponentInParent<PoolObject>(true);

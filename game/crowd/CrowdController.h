@@ -33,6 +33,16 @@ class Collider;
 class PoolDatas;
 class Unit;
 
+// What the last physics step of a controller did: the units each pass processed (each at most
+// its budget) and the dead units it handed back to their pools.
+struct CrowdPassCounts
+{
+    int32_t m_FightChecks = 0;
+    int32_t m_VelocityRefreshes = 0;
+    int32_t m_TargetSearches = 0;
+    int32_t m_Returned = 0;
+};
+
 class CrowdController : public engine::Component
 {
 public:
@@ -109,6 +119,7 @@ public:
     int32_t OverlapIndex() const { return m_OverlapIndex; }
     int32_t VelocityIndex() const { return m_VelocityIndex; }
     int64_t TargetingIndex() const { return m_TargetingIndex; }
+    const CrowdPassCounts& LastStepCounts() const { return m_LastStep; }
 
 private:
     engine::Routine ClearUnitsRoutine(int32_t _TotalDeaths, int32_t _DeathPerFrame,
@@ -124,4 +135,5 @@ private:
     engine::Collider* m_OverlapResults[OVERLAP_RESULTS] = {};
     engine::Collider* m_TargetOverlapResults[TARGET_OVERLAP_RESULTS] = {};
     engine::RoutineHandle m_ClearRoutine;
+    CrowdPassCounts m_LastStep;
 };

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -46,6 +47,7 @@ public:
     Clock::duration m_Elapsed{};
     Clock::duration m_PhysicsSync{};
     uint64_t m_Allocations = 0;
+    int m_MaxIterations = 0;
     void FixedUpdate() override
     {
         // The world reads every transform that changed since the last step once per step, at the
@@ -62,6 +64,11 @@ public:
             e->FixedUpdate();
         m_Elapsed += Clock::now() - start;
         m_Allocations += allocations.Count();
+        for (const CrowdController* c : {m_Allies.Get(), m_Enemies.Get()})
+            if (c)
+                m_MaxIterations = std::max({m_MaxIterations, c->LastStepCounts().m_FightChecks,
+                                            c->LastStepCounts().m_VelocityRefreshes,
+                                            c->LastStepCounts().m_TargetSearches});
     }
 };
 
@@ -90,6 +97,7 @@ struct Result
 {
     double passesMs = 0, physicsMs = 0, stepMs = 0, allocationsPerStep = 0, killsPerStep = 0;
     double passAllocationsPerStep = 0, physicsAllocationsPerStep = 0;
+    int maxIterations = 0; // the most units any pass of either side processed in one step
 };
 std::map<int, Result>& Results()
 {
@@ -127,6 +135,7 @@ void BM_CrowdBattleStep(benchmark::State& state)
     driver->m_Elapsed = {};
     driver->m_PhysicsSync = {};
     driver->m_Allocations = 0;
+    driver->m_MaxIterations = 0;
     timedPhysics.m_Allocations = 0;
     timedPhysics.m_Elapsed = {};
     const CrowdBattleCounts before = battle->Counts();
@@ -152,6 +161,7 @@ void BM_CrowdBattleStep(benchmark::State& state)
     r.allocationsPerStep = static_cast<double>(allocated) / steps;
     r.passAllocationsPerStep = static_cast<double>(driver->m_Allocations) / steps;
     r.physicsAllocationsPerStep = static_cast<double>(timedPhysics.m_Allocations) / steps;
+    r.maxIterations = driver->m_MaxIterations;
     r.killsPerStep = static_cast<double>((after.m_AlliesKilled + after.m_EnemiesKilled) -
                                          (before.m_AlliesKilled + before.m_EnemiesKilled)) /
                      steps;
@@ -163,6 +173,7 @@ void BM_CrowdBattleStep(benchmark::State& state)
     state.counters["pass_allocs_per_step"] = r.passAllocationsPerStep;
     state.counters["physics_allocs_per_step"] = r.physicsAllocationsPerStep;
     state.counters["deaths_per_step"] = r.killsPerStep;
+    state.counters["max_pass_iterations"] = r.maxIterations;
     state.counters["live"] = after.m_AlliesLive + after.m_EnemiesLive;
 
     loop.RemoveFixedStepSystem(&timedPhysics);
@@ -190,6 +201,15 @@ void RecordGoals()
     std::snprintf(measured, sizeof measured, "%.3f ms at 5000 per side vs %.3f ms at 250 (%.2fx)",
                   results.at(5000).passesMs, results.at(250).passesMs, flat);
     bench::RecordTarget("crowd passes flat", measured, "<= 1.50x from 250 to 5000 per side", flat <= 1.5);
+
+    // The work the passes do is capped by their budgets (200 velocity refreshes, 50 fight checks
+    // and 50 target searches per side and step) whatever N; what each iteration costs is the
+    // physics query behind it.
+    int iterations250 = results.at(250).maxIterations, iterations5000 = results.at(5000).maxIterations;
+    std::snprintf(measured, sizeof measured, "at most %d units per pass and step at 250 per side, %d at 5000",
+                  iterations250, iterations5000);
+    bench::RecordTarget("crowd pass iterations budgeted", measured, "<= 200 (the largest budget) at every N",
+                        iterations250 <= 200 && iterations5000 <= 200);
 
     const Result& mid = results.at(2500);
     std::snprintf(measured, sizeof measured, "%.3f ms (passes %.3f, physics %.3f), headroom %.3f ms of 20 ms",

@@ -27,7 +27,7 @@ TEST_F(BatchingTest, DrawCallsDoNotGrowWithTheNumberOfUnits)
         // One instanced draw for every unit and one for all their blob shadows.
         EXPECT_EQ(BatchesOf(BatchKind::Opaque), 1);
         EXPECT_EQ(BatchesOf(BatchKind::Shadow), 1);
-        EXPECT_EQ(f.instances.size(), static_cast<std::size_t>(2 * target));
+        EXPECT_EQ(f.instanceCount, static_cast<uint32_t>(2 * target));
         if (previousCalls >= 0)
         {
             EXPECT_EQ(backend.LastDrawCalls(), previousCalls);
@@ -47,9 +47,9 @@ TEST_F(BatchingTest, InstancesCarryEachRenderersColourAndPose)
     const DrawBatch& b = f.batches.front();
     ASSERT_EQ(b.kind, BatchKind::Opaque);
     ASSERT_EQ(b.count, 2u);
-    for (uint32_t i = b.first; i < b.first + b.count; ++i)
+    for (uint32_t i = 0; i < b.count; ++i)
     {
-        const InstanceData& inst = f.instances[i];
+        const InstanceData& inst = b.instances[i];
         const float x = inst.model[3].x;
         EXPECT_TRUE(x == -1.0f || x == 2.0f);
         EXPECT_FLOAT_EQ(inst.color.x, x < 0.0f ? 0.1f : 1.0f);
@@ -86,7 +86,7 @@ TEST_F(BatchingTest, RenderersOutsideTheViewOrSwitchedOffAreNotDrawn)
     const RenderFrame& f = Frame();
     EXPECT_EQ(f.renderersVisible, 1);
     EXPECT_EQ(f.renderersCulled, 3);
-    EXPECT_EQ(f.instances.size(), 1u);
+    EXPECT_EQ(f.instanceCount, 1u);
 
     // Back on: drawn again.
     disabled->SetEnabled(true);
@@ -113,9 +113,9 @@ TEST_F(BatchingTest, BlendedSurfacesAreDrawnLastFromFarToNear)
     EXPECT_EQ(f.batches[2].texture, glassB->mainTexture.get());
     const DrawBatch& glass = f.batches[3];
     ASSERT_EQ(glass.count, 3u);
-    EXPECT_FLOAT_EQ(f.instances[glass.first].model[3].z, 30.0f);
-    EXPECT_FLOAT_EQ(f.instances[glass.first + 1].model[3].z, 20.0f);
-    EXPECT_FLOAT_EQ(f.instances[glass.first + 2].model[3].z, 12.0f);
+    EXPECT_FLOAT_EQ(glass.instances[0].model[3].z, 30.0f);
+    EXPECT_FLOAT_EQ(glass.instances[1].model[3].z, 20.0f);
+    EXPECT_FLOAT_EQ(glass.instances[2].model[3].z, 12.0f);
 }
 
 TEST_F(BatchingTest, BlendShapeWeightsReachTheInstanceAndAreClamped)
@@ -130,8 +130,8 @@ TEST_F(BatchingTest, BlendShapeWeightsReachTheInstanceAndAreClamped)
         EXPECT_TRUE(log.Contains(LogLevel::Error, "out of range"));
     }
     const RenderFrame& f = Frame();
-    EXPECT_FLOAT_EQ(f.instances[f.batches[0].first].blend.x, 0.4f);
-    EXPECT_FLOAT_EQ(f.instances[f.batches[0].first].blend.y, 1.0f);
+    EXPECT_FLOAT_EQ(f.batches[0].instances[0].blend.x, 0.4f);
+    EXPECT_FLOAT_EQ(f.batches[0].instances[0].blend.y, 1.0f);
 }
 
 TEST_F(BatchingTest, NoCameraDrawsOnlyTheInterface)

@@ -15,9 +15,9 @@ protected:
         const RenderFrame& f = renderer.LastFrame();
         for (const DrawBatch& b : f.batches)
             if (b.kind == BatchKind::Opaque)
-                for (uint32_t i = b.first; i < b.first + b.count; ++i)
-                    if (f.instances[i].model[3].x == x)
-                        return f.instances[i].color;
+                for (uint32_t i = 0; i < b.count; ++i)
+                    if (b.instances[i].model[3].x == x)
+                        return b.instances[i].color;
         ADD_FAILURE() << "no instance at x = " << x;
         return Vector4(-1.0f);
     }
@@ -40,9 +40,10 @@ TEST_F(PropertyBlockTest, OverrideColoursOneRendererOnly)
     EXPECT_EQ(ColorAt(1.0f), Vector4(0.2f, 0.4f, 1.0f, 1.0f));
     EXPECT_EQ(shared->color, (Color{0.2f, 0.4f, 1.0f, 1.0f}));
     EXPECT_EQ(BatchesOf(BatchKind::Opaque), 1); // still one instanced draw
-    for (uint32_t i = f.batches[0].first; i < f.batches[0].first + f.batches[0].count; ++i)
+    for (uint32_t i = 0; i < f.batches[0].count; ++i)
     {
-        EXPECT_FLOAT_EQ(f.instances[i].emission.x, f.instances[i].model[3].x == 0.0f ? 0.5f : 0.0f);
+        const InstanceData& inst = f.batches[0].instances[i];
+        EXPECT_FLOAT_EQ(inst.emission.x, inst.model[3].x == 0.0f ? 0.5f : 0.0f);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/crowd/PooledVisualFX.h"
 #include "game/interactables/Effector.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -63,6 +64,10 @@ TEST_F(CrowdControllerTest, PassCursorsAdvanceByTheirBudgetAndWrapAtTheStepStart
         EXPECT_EQ((allies->VelocityIndex() - v0 + 1000 * c.units) % c.units, c.velocity)
             << c.units << " units, " << c.steps << " steps";
         EXPECT_EQ(allies->TargetingIndex() - t0, c.targeting) << c.units << " units, " << c.steps << " steps";
+        const CrowdPassCounts& last = allies->LastStepCounts();
+        EXPECT_EQ(last.m_FightChecks, std::min(c.units, 50));
+        EXPECT_EQ(last.m_VelocityRefreshes, std::min(c.units, 200));
+        EXPECT_EQ(last.m_TargetSearches, std::min(c.units, 50));
     }
 }
 
@@ -132,6 +137,10 @@ TEST_F(CrowdControllerTest, ADeadUnitWaitsOutTheDelayThenGoesBackToItsPool)
     Step(3);
     EXPECT_TRUE(InPool(u));
     EXPECT_EQ(DeathFXPlayed(), 1);
+    // The death puff goes back to its pool by itself once its lifetime is over.
+    EXPECT_EQ(pools->UsedCount(prefabs.m_AllyDeathFXPool.get()), 1u);
+    Step(25);
+    EXPECT_EQ(pools->UsedCount(prefabs.m_AllyDeathFXPool.get()), 0u);
 }
 
 TEST_F(CrowdControllerTest, BonusModeReturnsAtTheEndOfTheFollowingStep)

@@ -1,0 +1,120 @@
+// The follow camera: desired position in the target's frame, facing, blends.
+#include "engine/loop/Loop.h"
+#include "engine/render/Render.h"
+#include "game/camera/MainCamera.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+} // namespace
+
+class MainCameraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Time::Reset();
+        Scene::SetActive(&scene);
+        target = scene.CreateGameObject("target")->transform();
+        scene.SuspendLifecycle(); // fields first, as the content loader does
+        GameObject* g = scene.CreateGameObject("camera");
+        g->AddComponent<Camera>();
+        camera = g->AddComponent<MainCamera>();
+        camera->m_CameraTarget = target;
+        camera->m_UseInitialOffset = false;
+        camera->m_Offset = {0.0f, 31.5f, -20.7f};
+        g->transform()->SetPosition({3, 40, -30});
+        g->transform()->SetRotation(Euler(50, 0, 0));
+    }
+    void Resume() { scene.ResumeLifecycle(); }
+    void Frames(int n, float dt = 1.0f / 60.0f)
+    {
+        for (int i = 0; i < n; ++i)
+            loop.Tick(dt);
+    }
+    Scene scene{"Test"};
+    FrameLoop loop{scene};
+    Transform* target = nullptr;
+    MainCamera* camera = nullptr;
+};
+
+TEST_F(MainCameraTest, ResetPutsTheCameraAtTheOffsetFacingTheTarget)
+{
+    Resume();
+    camera->ResetCameraPosition();
+    ExpectNear(camera->transform()->position(), {0.0f, 31.5f, -20.7f});
+    Vector3 euler = camera->transform()->eulerAngles();
+    EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(euler.x, 50.0f, 1e-3f) << "the pitch is the camera's own";
+}
+
+TEST_F(MainCameraTest, OffsetTurnsWithTheTarget)
+{
+    target->SetRotation(Euler(0, 90, 0));
+    Resume();
+    camera->ResetCameraPosition();
+    // +z offset components turn to +x: (0, 31.5, -20.7) becomes (-20.7, 31.5, 0)
+    ExpectNear(camera->transform()->position(), {-20.7f, 31.5f, 0.0f});
+    EXPECT_NEAR(camera->transform()->eulerAngles().y, 90.0f, 1e-2f);
+}
+
+TEST_F(MainCameraTest, InitialOffsetIsMeasuredOnCreation)
+{
+    target->SetPosition({1, 0, 2});
+    camera->m_UseInitialOffset = true;
+    Resume();
+    ExpectNear(camera->InitialOffset(), {2, 40, -32});
+}
+
+TEST_F(MainCameraTest, FollowGlidesTowardTheMovingTarget)
+{
+    camera->m_SmoothTime = 0.2f;
+    Resume();
+    camera->ResetCameraPosition();
+    target->SetPosition({0, 0, 10});
+    Frames(1);
+    float z1 = camera->transform()->position().z;
+    EXPECT_GT(z1, -20.7f);
+    EXPECT_LT(z1, -10.7f);
+    Frames(180);
+    ExpectNear(camera->transform()->position(), {0.0f, 31.5f, -10.7f}, 1e-2f);
+}
+
+TEST_F(MainCameraTest, BlendReachesOffsetAndPitchExactlyAndSwitchesToFrameFollow)
+{
+    camera->m_FixedUpdate = true;
+    Resume();
+    camera->SetNewParams({0, 10, -5}, 45.0f, 0.8f, false);
+    EXPECT_FALSE(camera->m_FixedUpdate);
+    Frames(60); // 1 s > 0.8 s
+    ExpectNear(camera->m_Offset, {0, 10, -5}, 0.0f);
+    EXPECT_FLOAT_EQ(camera->transform()->localEulerAngles().x, 45.0f);
+}
+
+TEST_F(MainCameraTest, PitchBlendGoesTheShortWay)
+{
+    camera->transform()->SetRotation(Euler(350, 0, 0));
+    Resume();
+    camera->SetNewParams(camera->m_Offset, 10.0f, 1.0f, false);
+    float maxBelow = 0.0f, minAbove = 360.0f;
+    for (int i = 0; i < 70; ++i)
+    {
+        Frames(1);
+        float x = camera->transform()->localEulerAngles().x;
+        EXPECT_TRUE(x >= 349.9f || x <= 10.1f) << "went the long way: " << x;
+        if (x > 180.0f)
+            minAbove = std::min(minAbove, x);
+        else
+            maxBelow = std::max(maxBelow, x);
+    }
+    EXPECT_NEAR(maxBelow, 10.0f, 1e-3f);
+}

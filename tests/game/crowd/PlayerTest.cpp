@@ -1,0 +1,165 @@
+// The player's shooter: charging, bursts after the shot delay, fire types, spread, sideways
+// movement and freezing.
+#include "ShooterFixture.h"
+
+using namespace engine;
+
+class PlayerTest : public ShooterFixture
+{
+};
+
+TEST_F(PlayerTest, AimReleaseChargesThenFiresTheBurstAfterTheDelay)
+{
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    EXPECT_TRUE(player->IsCharging());
+    Frames(16); // 1 s at 10 units/s
+    EXPECT_FLOAT_EQ(player->GetAdaptedCharge(), 10.0f);
+
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    ASSERT_EQ(player->DelayedFires().size(), 1u);
+    EXPECT_FLOAT_EQ(player->DelayedFires()[0].m_Charge, 10.0f);
+    EXPECT_FLOAT_EQ(player->RawCharge(), 0.0f);
+    EXPECT_TRUE(player->IsCharging()) << "the charge builds again at once";
+
+    Frames(9); // 0.5625 s: still waiting
+    EXPECT_EQ(allies->CurrentUnitCount(), 0);
+    Frames(1); // 0.625 s > 0.6 s
+    EXPECT_EQ(allies->CurrentUnitCount(), 10);
+    EXPECT_EQ(Count(HapticTypes::LightImpact), 1) << "a normalised charge of 0.5 is not above 0.5";
+}
+
+TEST_F(PlayerTest, AFullChargeFiresTheMaximumWithSuccess)
+{
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(40); // 2.5 s: capped at 20
+    EXPECT_FLOAT_EQ(player->GetAdaptedCharge(), 20.0f);
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    Frames(10);
+    EXPECT_EQ(allies->CurrentUnitCount(), 20);
+    EXPECT_EQ(Count(HapticTypes::Success), 1);
+}
+
+TEST_F(PlayerTest, UnitChargedEventsFollowTheCurve)
+{
+    // t² as a Hermite curve: keys (0, 0) with tangent 0 and (1, 1) with tangent 2
+    player->m_ChargeCurve.keys = {{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 2.0f}};
+    std::vector<int> charged;
+    player->m_OnUnitCharged.Add([&](int32_t n) { charged.push_back(n); });
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(16); // half the full charge time (2 s)
+    EXPECT_FLOAT_EQ(player->GetAdaptedCharge(), 5.0f);
+    EXPECT_EQ(charged, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Count(HapticTypes::Selection), 5);
+}
+
+TEST_F(PlayerTest, ReleaseBelowOneUnitQueuesAnEmptyFireAndKeepsTheCharge)
+{
+    int shots = 0;
+    player->m_OnStartShooting.Add([&] { ++shots; });
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(1); // 0.625 units
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    EXPECT_EQ(shots, 1);
+    EXPECT_FLOAT_EQ(player->RawCharge(), 0.625f);
+    Frames(10); // the empty fire leaves; the charge meanwhile builds on from 0.625
+    EXPECT_EQ(allies->CurrentUnitCount(), 0);
+    EXPECT_EQ(Count(HapticTypes::LightImpact) + Count(HapticTypes::Success), 0) << "an empty fire plays nothing";
+    EXPECT_GT(player->RawCharge(), 0.625f);
+}
+
+TEST_F(PlayerTest, FreeFireSendsOneUnitPerChargeWhileHeld)
+{
+    player->m_FireType = EFireType::FREE_FIRE;
+    player->m_ShootDelay = -1.0f; // fire at once, to count fires per frame
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    // 10 units/s with frames of 1/16 s: a unit every 0.1 s, quantised up to whole frames (2 frames)
+    Frames(16);
+    EXPECT_EQ(allies->CurrentUnitCount(), 8);
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    int afterRelease = allies->CurrentUnitCount();
+    Frames(16);
+    EXPECT_EQ(allies->CurrentUnitCount(), afterRelease) << "free fire stops with the pointer";
+}
+
+TEST_F(PlayerTest, ContinuousFiresWithoutThePointer)
+{
+    player->m_FireType = EFireType::CONTINUOUS;
+    player->m_ShootDelay = -1.0f;
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    Frames(16);
+    EXPECT_EQ(allies->CurrentUnitCount(), 8);
+}
+
+TEST_F(PlayerTest, SpreadScattersInAHorizontalDiscOneRadiusAhead)
+{
+    player->m_SpreadRadius = 1.0f;
+    const Vector3 muzzle = physic->transform()->position() + Vector3(0, 0, 1);
+    for (int i = 0; i < 200; ++i)
+    {
+        Vector3 p = player->GetSpawnPosition(ESpawnType::SPREAD_RANDOMNESS, muzzle, {0, 0, 1});
+        EXPECT_FLOAT_EQ(p.y, muzzle.y);
+        EXPECT_LE(glm::length(p - (muzzle + Vector3(0, 0, 1))), 1.0f + 1e-5f);
+    }
+    EXPECT_EQ(player->GetSpawnPosition(ESpawnType::POINT, muzzle, {0, 0, 1}), muzzle);
+}
+
+TEST_F(PlayerTest, DragMovesAtTheSpeedLimitAndTheClampDropsTheRest)
+{
+    player->m_InputSensitivity = 1.0f;
+    player->m_MovementSpeed = 10.0f;
+    player->m_MaxMagnitudeX = 2.0f;
+    player->Move({5, 0, 0});
+    std::vector<float> xs;
+    for (int i = 0; i < 26; ++i)
+    {
+        Step();
+        xs.push_back(player->LocalPhysicPosition().x);
+    }
+    EXPECT_NEAR(xs[0], 0.2f, 1e-5f);
+    EXPECT_NEAR(xs[9], 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(xs[25], 2.0f);
+    EXPECT_NEAR(glm::length(player->BufferedMovement()), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(physic->transform()->localPosition().x, 2.0f);
+}
+
+TEST_F(PlayerTest, CentreReturnsExactlyToZeroAndIgnoresInput)
+{
+    player->m_MovementSpeed = 10.0f;
+    player->Move({1.5f, 0, 0});
+    Step(10);
+    ASSERT_NEAR(player->LocalPhysicPosition().x, 1.5f, 1e-5f);
+    player->SetCenter(true);
+    player->Move({3, 0, 0}); // discarded
+    Step(8);
+    EXPECT_EQ(player->LocalPhysicPosition().x, 0.0f);
+}
+
+TEST_F(PlayerTest, FrozenShooterNeitherChargesNorFires)
+{
+    player->SetFreezeShot(true);
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    EXPECT_FALSE(player->IsCharging());
+    Frames(10);
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    Frames(20);
+    EXPECT_EQ(allies->CurrentUnitCount(), 0);
+    EXPECT_EQ(player->FireBigUnit(), nullptr);
+}
+
+TEST_F(PlayerTest, BigUnitTakesTheGiantPowerAsLife)
+{
+    Unit* big = player->FireBigUnit();
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->m_MaxLife, 50);
+    EXPECT_EQ(big->CurrentLife, 50);
+}
+
+TEST_F(PlayerTest, DraggingOnScreenSlidesTheShooterTheSameWay)
+{
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    GameInput::OnInputStay.Invoke({370, 300, 0});
+    EXPECT_GT(player->BufferedMovement().x, 0.0f);
+    Step(20);
+    EXPECT_GT(player->LocalPhysicPosition().x, 0.0f);
+}
