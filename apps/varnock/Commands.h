@@ -31,6 +31,7 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
+    std::string sandbox = "render"; // which devtools sandbox: render | shooter
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

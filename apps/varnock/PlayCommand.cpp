@@ -8,7 +8,10 @@
 #include "engine/platform/PointerScript.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
+#include "engine/math/Random.h"
+#include "game/crowd/CrowdController.h"
 #include "game/devtools/RenderSandbox.h"
+#include "game/devtools/ShooterSandbox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,11 +130,20 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         loop.SetRenderer(&renderer);
         engine::EventSystem events(&scene);
         engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
-        devtools::RenderSandboxOptions sandbox;
-        sandbox.units = options.units;
-        sandbox.randomState = options.randomState;
-        devtools::RenderSandboxDirector* director = devtools::BuildRenderSandbox(scene, sandbox);
-        engine::Ref<devtools::RenderSandboxDirector> directorRef = director;
+        engine::Random::InitState(options.randomState);
+        std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
+        engine::Ref<devtools::RenderSandboxDirector> directorRef;
+        if (options.sandbox == "shooter")
+        {
+            shooter = devtools::BuildShooterSandbox(scene, loop);
+        }
+        else
+        {
+            devtools::RenderSandboxOptions sandbox;
+            sandbox.units = options.units;
+            sandbox.randomState = options.randomState;
+            directorRef = devtools::BuildRenderSandbox(scene, sandbox);
+        }
         Host host{*window, script, events, loop};
 
         if (screenshot)
@@ -160,6 +172,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                             backend.Samples());
                 if (devtools::RenderSandboxDirector* d = directorRef.Get())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
+                if (shooter && shooter->allies)
+                    std::printf("play: shooter sandbox: %d allied units in the arena\n",
+                                shooter->allies->CurrentUnitCount());
             }
         }
         else

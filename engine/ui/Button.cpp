@@ -106,4 +106,14 @@ void Button::OnPointerExit(const PointerEventData&)
     m_PointerInside = false;
     ApplyTint();
 }
+
+void Button::DescribeFields(TypeBuilder<Button>& t)
+{
+    t.Field("interactable", &Button::m_Interactable);
+    t.Field("targetGraphic", &Button::targetGraphic);
+    t.Field("normalColor", &Button::normalColor);
+    t.Field("pressedColor", &Button::pressedColor);
+    t.Field("disabledColor", &Button::disabledColor);
+}
+VARNOCK_REGISTER_COMPONENT(Button, "Button");
 } // namespace engine

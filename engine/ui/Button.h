@@ -8,6 +8,7 @@
 // the disabled colour. The target graphic is tinted with normalColor, pressedColor while a press
 // it took is held over it, or disabledColor; the tint multiplies the graphic's own colour.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/event/Event.h"
@@ -26,6 +27,8 @@ class Button final : public Component,
                      public IPointerEnterHandler,
                      public IPointerExitHandler
 {
+    VARNOCK_FIELDS(Button);
+
 public:
     Button() = default;
     Button(const Button& other);

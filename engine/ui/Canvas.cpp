@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine
 {
@@ -137,4 +138,18 @@ void Canvas::ForceUpdateCanvases(Scene* scene)
             LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     }
 }
+
+void Canvas::DescribeFields(TypeBuilder<Canvas>& t)
+{
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Validate([](const Canvas& c, Validation& v) {
+        if (c.referenceResolution.x <= 0.0f || c.referenceResolution.y <= 0.0f)
+            v.Fault("/referenceResolution", "a reference resolution without area", "a positive width and height");
+        if (c.matchWidthOrHeight < 0.0f || c.matchWidthOrHeight > 1.0f)
+            v.Fault("/matchWidthOrHeight", "a match of " + std::to_string(c.matchWidthOrHeight), "a value from 0 to 1");
+    });
+}
+VARNOCK_REGISTER_COMPONENT(Canvas, "Canvas");
 } // namespace engine

@@ -13,6 +13,7 @@
 // A Canvas below another one is an ordinary element of its parent's tree. A root canvas sets its
 // own local pose, so the objects above it (if any) stay at the origin, unrotated and unscaled.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
 
@@ -25,6 +26,8 @@ class Scene;
 
 class Canvas final : public Component
 {
+    VARNOCK_FIELDS(Canvas);
+
 public:
     Canvas() = default;
     Canvas(const Canvas& other);

@@ -33,4 +33,13 @@ CanvasGroup::Effect CanvasGroup::Evaluate(const RectTransform* element)
     }
     return e;
 }
+
+void CanvasGroup::DescribeFields(TypeBuilder<CanvasGroup>& t)
+{
+    t.Field("alpha", &CanvasGroup::alpha);
+    t.Field("interactable", &CanvasGroup::interactable);
+    t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+VARNOCK_REGISTER_COMPONENT(CanvasGroup, "CanvasGroup");
 } // namespace engine

@@ -9,6 +9,7 @@
 //   blocksRaycasts  false makes every graphic below transparent to presses: they fall through
 //                   to whatever lies underneath
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 
 namespace engine
@@ -18,6 +19,8 @@ class RectTransform;
 
 class CanvasGroup final : public Component
 {
+    VARNOCK_FIELDS(CanvasGroup);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;

@@ -26,4 +26,7 @@ void EventTrigger::Raise(EventTriggerType type, const PointerEventData& eventDat
             (*callback)(eventData);
         }
 }
+
+void EventTrigger::DescribeFields(TypeBuilder<EventTrigger>&) {} // entries are added by code
+VARNOCK_REGISTER_COMPONENT(EventTrigger, "EventTrigger");
 } // namespace engine

@@ -9,6 +9,7 @@
 // Entries are runtime subscriptions: copying the component (Instantiate) copies none, as with
 // Event.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -36,6 +37,8 @@ class EventTrigger final : public Component,
                            public IPointerExitHandler,
                            public IDragHandler
 {
+    VARNOCK_FIELDS(EventTrigger);
+
 public:
     using Callback = std::function<void(const PointerEventData&)>;
 

@@ -23,4 +23,11 @@ RectTransform* Graphic::rectTransform() const
     }
     return rt;
 }
+
+void Graphic::DescribeFields(TypeBuilder<Graphic>& t)
+{
+    t.Field("color", &Graphic::color);
+    t.Field("raycastTarget", &Graphic::raycastTarget);
+}
+VARNOCK_REGISTER_COMPONENT(Graphic, "Graphic");
 } // namespace engine

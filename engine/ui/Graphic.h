@@ -6,6 +6,7 @@
 // whoever controls the graphic (a Button's press and disabled colours) so that game code setting
 // `color` and a button tinting the same graphic never overwrite each other.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/UiTypes.h"
@@ -17,6 +18,8 @@ class UiMeshWriter;
 
 class Graphic : public Component
 {
+    VARNOCK_FIELDS(Graphic);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;

@@ -7,9 +7,11 @@ namespace engine
 {
 class HorizontalLayoutGroup final : public LayoutGroup
 {
+    VARNOCK_FIELDS(HorizontalLayoutGroup);
+
 public:
     HorizontalLayoutGroup() = default;
     HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
-    bool isVertical() const override { return false; }
+    bool isVertical() const override; // out of line: the vtable (and the registration) live in the .cpp
 };
 } // namespace engine

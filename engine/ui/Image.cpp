@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
+#include <string>
 
 namespace engine
 {
@@ -128,4 +129,23 @@ void Image::PopulateMesh(UiMeshWriter& writer)
     }
     }
 }
+
+void Image::DescribeFields(TypeBuilder<Image>& t)
+{
+    t.Base<Graphic>();
+    t.Field("imageType", &Image::type); // "type" names the component in content
+    t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillAmount", &Image::fillAmount);
+    t.Field("fillClockwise", &Image::fillClockwise);
+    t.Field("fillOrigin", &Image::fillOrigin);
+    t.Validate([](const Image& image, Validation& v) {
+        if (image.fillOrigin < 0 || image.fillOrigin > (image.fillMethod == Image::FillMethod::Radial360 ? 3 : 1))
+            v.Fault("/fillOrigin", "fill origin " + std::to_string(image.fillOrigin) + " for this fill method",
+                    "0 or 1 (Horizontal: Left, Right; Vertical: Bottom, Top), 0 to 3 for Radial360 (Bottom, Right, Top, Left)");
+    });
+}
+VARNOCK_REGISTER_COMPONENT(Image, "Image");
+VARNOCK_REGISTER_ENUM(Image::Type, {"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled});
+VARNOCK_REGISTER_ENUM(Image::FillMethod, {"Horizontal", Image::FillMethod::Horizontal},
+                      {"Vertical", Image::FillMethod::Vertical}, {"Radial360", Image::FillMethod::Radial360});
 } // namespace engine

@@ -21,6 +21,8 @@ class Sprite;
 
 class Image final : public Graphic
 {
+    VARNOCK_FIELDS(Image);
+
 public:
     enum class Type
     {

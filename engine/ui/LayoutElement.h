@@ -3,6 +3,7 @@
 // negative value leaves that size to the element's graphics and groups. With ignoreLayout the
 // element is left out of its parent's group entirely.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
@@ -10,6 +11,8 @@ namespace engine
 {
 class LayoutElement final : public Component
 {
+    VARNOCK_FIELDS(LayoutElement);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override { RectTransform::InvalidateParts(); }

@@ -170,4 +170,25 @@ void LayoutGroup::SetLayout()
     SetChildrenAlongAxis(0);
     SetChildrenAlongAxis(1);
 }
+
+void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t)
+{
+    t.Field("padding", &LayoutGroup::padding);
+    t.Field("spacing", &LayoutGroup::spacing);
+    t.Field("childAlignment", &LayoutGroup::childAlignment);
+    t.Field("childControlWidth", &LayoutGroup::childControlWidth);
+    t.Field("childControlHeight", &LayoutGroup::childControlHeight);
+    t.Field("childForceExpandWidth", &LayoutGroup::childForceExpandWidth);
+    t.Field("childForceExpandHeight", &LayoutGroup::childForceExpandHeight);
+}
+VARNOCK_REGISTER_COMPONENT(LayoutGroup, "LayoutGroup");
+
+void RectOffset::DescribeFields(TypeBuilder<RectOffset>& t)
+{
+    t.Field("left", &RectOffset::left);
+    t.Field("right", &RectOffset::right);
+    t.Field("top", &RectOffset::top);
+    t.Field("bottom", &RectOffset::bottom);
+}
+VARNOCK_REGISTER_RECORD(RectOffset, "RectOffset");
 } // namespace engine

@@ -16,6 +16,7 @@
 // The group itself reports padding + the sum of its children (stacking axis) or the largest
 // child (across) as its own sizes, so groups nest.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
 
@@ -25,6 +26,8 @@ class RectTransform;
 
 class LayoutGroup : public Component
 {
+    VARNOCK_FIELDS(LayoutGroup);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;

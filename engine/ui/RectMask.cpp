@@ -29,4 +29,7 @@ bool RectMask::IsVisibleThroughMasks(const GameObject* object, Vector2 screenPoi
                 return false;
     return true;
 }
+
+void RectMask::DescribeFields(TypeBuilder<RectMask>&) {}
+VARNOCK_REGISTER_COMPONENT(RectMask, "RectMask");
 } // namespace engine

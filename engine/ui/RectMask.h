@@ -3,6 +3,7 @@
 // below are drawn with a clip rect and are not ray targets outside it. Masks nest by
 // intersection.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
 
@@ -12,6 +13,8 @@ class GameObject;
 
 class RectMask final : public Component
 {
+    VARNOCK_FIELDS(RectMask);
+
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;

@@ -51,7 +51,7 @@ RectTransform* RectTransform::Create(const std::string& name, RectTransform* par
 RectTransform::RectTransform(const RectTransform& other)
     : Component(other), m_AnchorMin(other.m_AnchorMin), m_AnchorMax(other.m_AnchorMax), m_Pivot(other.m_Pivot),
       m_SizeDelta(other.m_SizeDelta), m_AnchorPoint(other.m_AnchorPoint), m_AnchorParent(other.m_AnchorParent),
-      m_Anchored(other.m_Anchored)
+      m_Anchored(other.m_Anchored), m_ContentAnchoredPosition(other.m_ContentAnchoredPosition)
 {
 }
 
@@ -60,7 +60,12 @@ void RectTransform::InvalidateParts() { ++Generation(); }
 void RectTransform::Awake()
 {
     InvalidateParts();
-    SyncToParent();
+    // A new element (from content, or added in code) puts its pivot at its anchored position; a
+    // copy of a live element keeps the local position it was copied with.
+    if (!m_Anchored)
+        Place(m_ContentAnchoredPosition);
+    else
+        SyncToParent();
 }
 
 void RectTransform::OnDestroy() { InvalidateParts(); }
@@ -320,4 +325,14 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const
     const Vector3 local = transform()->InverseTransformPoint(world);
     return rect().Contains({local.x, local.y});
 }
+
+void RectTransform::DescribeFields(TypeBuilder<RectTransform>& t)
+{
+    t.Field("anchorMin", &RectTransform::m_AnchorMin);
+    t.Field("anchorMax", &RectTransform::m_AnchorMax);
+    t.Field("pivot", &RectTransform::m_Pivot);
+    t.Field("sizeDelta", &RectTransform::m_SizeDelta);
+    t.Field("anchoredPosition", &RectTransform::m_ContentAnchoredPosition);
+}
+VARNOCK_REGISTER_COMPONENT(RectTransform, "RectTransform");
 } // namespace engine

@@ -17,9 +17,11 @@
 // The anchored position is kept when the parent's rectangle changes (the element follows its
 // anchors) and when the anchors or the pivot are set; moving the Transform directly changes the
 // anchored position instead. Reparent with Transform::SetParent(parent, false) to keep the local
-// values. A root element (no parent RectTransform) measures against an empty parent rect at its
+// values. A new element wakes with its pivot at its anchored position (0, or what content wrote),
+// whatever its Transform held. A root element (no parent RectTransform) measures against an empty parent rect at its
 // own origin, so its size is its sizeDelta.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiTypes.h"
 
@@ -38,6 +40,8 @@ class RectMask;
 
 class RectTransform final : public Component
 {
+    VARNOCK_FIELDS(RectTransform);
+
 public:
     RectTransform() = default;
     RectTransform(const RectTransform& other); // the layout values; no caches
@@ -127,6 +131,8 @@ private:
     Vector2 m_AnchorPoint{0.0f, 0.0f};
     Handle m_AnchorParent; // the parent Transform's handle; empty for a root
     bool m_Anchored = false;
+    // The anchored position a new element takes when it wakes ("anchoredPosition" in content).
+    Vector2 m_ContentAnchoredPosition{0.0f, 0.0f};
 
     // Caches, valid while their generation is the current one (and the hierarchy unchanged).
     mutable Parts m_Parts;

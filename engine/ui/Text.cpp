@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine
 {
@@ -260,4 +261,24 @@ const std::vector<Text::GlyphQuad>& Text::glyphQuads() const
     UpdateLayout();
     return m_Quads;
 }
+
+void Text::DescribeFields(TypeBuilder<Text>& t)
+{
+    t.Base<Graphic>();
+    t.Field("text", &Text::m_Text);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("alignment", &Text::alignment);
+    t.Field("wrap", &Text::wrap);
+    t.Field("lineSpacing", &Text::lineSpacing);
+    t.Validate([](const Text& text, Validation& v) {
+        if (text.fontSize < 1)
+            v.Fault("/fontSize", "font size " + std::to_string(text.fontSize), "a size of 1 or more");
+    });
+}
+VARNOCK_REGISTER_COMPONENT(Text, "Text");
+VARNOCK_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                      {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                      {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                      {"LowerRight", TextAnchor::LowerRight});
 } // namespace engine

@@ -27,6 +27,8 @@ class Font;
 
 class Text final : public Graphic
 {
+    VARNOCK_FIELDS(Text);
+
 public:
     Text() = default;
     Text(const Text&) = default;

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by the interface classes.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/math/Types.h"
 
 namespace engine
@@ -49,6 +50,7 @@ inline float AnchorRowFromTop(TextAnchor a) { return static_cast<float>(static_c
 // Inner margins of a layout group, in canvas units.
 struct RectOffset
 {
+    VARNOCK_FIELDS(RectOffset);
     float left = 0.0f;
     float right = 0.0f;
     float top = 0.0f;

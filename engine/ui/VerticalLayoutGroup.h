@@ -7,9 +7,11 @@ namespace engine
 {
 class VerticalLayoutGroup final : public LayoutGroup
 {
+    VARNOCK_FIELDS(VerticalLayoutGroup);
+
 public:
     VerticalLayoutGroup() = default;
     VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
-    bool isVertical() const override { return true; }
+    bool isVertical() const override; // out of line: the vtable (and the registration) live in the .cpp
 };
 } // namespace engine

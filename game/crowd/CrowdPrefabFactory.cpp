@@ -134,8 +134,8 @@ std::unique_ptr<PoolDatas> MakePool(const char* name, engine::GameObject* prefab
 
 void CrowdLayers::Setup()
 {
-    engine::Layers::SetName(ALLY_UNIT, "AllyUnit");
-    engine::Layers::SetName(ENEMY_UNIT, "EnemyUnit");
+    engine::Layers::SetName(ALLY_UNIT, "Ally");
+    engine::Layers::SetName(ENEMY_UNIT, "Enemy");
     engine::Layers::SetName(ATTACKABLE, "Attackable");
     engine::Layers::SetName(EFFECTOR, "Effector");
 }

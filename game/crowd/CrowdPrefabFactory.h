@@ -24,7 +24,7 @@ struct CrowdLayers
     static constexpr int ATTACKABLE = 10;
     static constexpr int EFFECTOR = 11;
 
-    // Names the four layers ("AllyUnit", "EnemyUnit", "Attackable", "Effector").
+    // Names the four layers as content/project.json does ("Ally", "Enemy", "Attackable", "Effector").
     static void Setup();
     static int UnitLayer(UnitType _Side);
     // What a unit of this side fights or is affected by: the other side's units and the
