@@ -13,6 +13,7 @@ namespace varnock::web
 {
 namespace
 {
+using engine::HapticTypes;
 // Light taps for selection and impacts of growing length; the outcomes get a rhythm of their own
 // so they read without looking: two beats for success, a long-short for warning, three for failure.
 constexpr uint16_t kSelection[] = {8};
@@ -24,28 +25,28 @@ constexpr uint16_t kWarning[] = {35, 70, 15};
 constexpr uint16_t kFailure[] = {30, 50, 30, 50, 30};
 } // namespace
 
-std::span<const uint16_t> WebHaptics::Pattern(HapticKind kind)
+std::span<const uint16_t> WebHaptics::Pattern(HapticTypes type)
 {
-    switch (kind)
+    switch (type)
     {
-    case HapticKind::Selection: return kSelection;
-    case HapticKind::Success: return kSuccess;
-    case HapticKind::Warning: return kWarning;
-    case HapticKind::Failure: return kFailure;
-    case HapticKind::LightImpact: return kLight;
-    case HapticKind::MediumImpact: return kMedium;
-    case HapticKind::HeavyImpact: return kHeavy;
-    case HapticKind::None: break;
+    case HapticTypes::Selection: return kSelection;
+    case HapticTypes::Success: return kSuccess;
+    case HapticTypes::Warning: return kWarning;
+    case HapticTypes::Failure: return kFailure;
+    case HapticTypes::LightImpact: return kLight;
+    case HapticTypes::MediumImpact: return kMedium;
+    case HapticTypes::HeavyImpact: return kHeavy;
+    case HapticTypes::None: break;
     }
     return {};
 }
 
-void WebHaptics::Play(HapticKind kind)
+void WebHaptics::Play(HapticTypes type)
 {
-    const std::span<const uint16_t> pattern = Pattern(kind);
-    if (!s_Enabled || pattern.empty())
+    const std::span<const uint16_t> pattern = Pattern(type);
+    if (pattern.empty())
         return;
-    ++s_Played;
+    ++m_Played;
     varnock_js_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 } // namespace varnock::web

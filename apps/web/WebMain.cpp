@@ -1,22 +1,36 @@
 // The browser build's entry point: loads the persistent data folder, then runs the game one
-// frame per animation frame of the page (emscripten_set_main_loop with the browser's rate).
-#include "PreviewRenderer.h"
+// frame per animation frame of the page (emscripten_set_main_loop at the browser's rate). The
+// scene is the window client's (`varnock play`): the render sandbox, drawn by the engine's GLES 3
+// renderer on the page's WebGL 2 canvas.
 #include "TouchPointer.h"
 #include "WebCanvas.h"
+#include "WebHaptics.h"
 #include "WebStorage.h"
 #include "WebTestHook.h"
 
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Loop.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Font.h"
+#include "game/devtools/RenderSandbox.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
+
+// An integer from the page's query string (?units=500), or `fallback`.
+EM_JS(int, varnock_js_query_int, (const char* name, int fallback), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    var n = value === null ? NaN : parseInt(value, 10);
+    return isNaN(n) ? fallback : n;
+});
 
 namespace varnock::web
 {
@@ -36,68 +50,104 @@ struct PointerEvent
     engine::Vector2 position;
 };
 
+constexpr long kMouseId = -1;              // touch identifiers are never negative
+constexpr double kPeriodicSyncMs = 5000.0; // how often the data folder is saved while playing
+
 class WebHost
 {
 public:
     WebHost()
         : m_Loop(m_Scene),
+          m_Renderer(m_Backend),
           m_Touch({[this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Down, p}); },
                    [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Move, p}); },
                    [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Up, p}); }})
     {
+    }
+    ~WebHost()
+    {
+        engine::Haptics::SetBackend(nullptr);
+        engine::Scene::SetActive(nullptr);
     }
 
     bool Start();
     void Frame();
 
 private:
-    void Deliver(const PointerEvent& e);
+    bool CreateContext();
     void RegisterInput();
+    void Deliver(const PointerEvent& e);
 
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
 
     engine::Scene m_Scene{"Sandbox"};
     engine::FrameLoop m_Loop;
+    engine::GlBackend m_Backend;
+    engine::SceneRenderer m_Renderer;
     WebCanvas m_Canvas;
     TouchPointer m_Touch;
-    PreviewRenderer m_Renderer;
+    WebHaptics m_Haptics;
     std::vector<PointerEvent> m_Pending;
     bool m_MouseDown = false;
     double m_LastFrameMs = -1.0;
     double m_LastSyncMs = 0.0;
 };
 
-constexpr long kMouseId = -1;            // touch identifiers are never negative
-constexpr double kAnalyticsSyncMs = 5000; // how often the data folder is saved while playing
-
-bool WebHost::Start()
+bool WebHost::CreateContext()
 {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.alpha = false;
-    attributes.antialias = true;
-    attributes.depth = true;
+    // The renderer resolves its RGBA8 multisampled target into the canvas, and WebGL 2 blits
+    // between multisampled and single-sampled buffers only when their formats match: the canvas
+    // must be RGBA8 too. Every pixel ends opaque (clears write alpha 1, blending keeps it), so
+    // the page behind never shows through.
+    attributes.alpha = true;
+    // The renderer draws the scene into its own multisampled target, so the canvas itself needs
+    // neither multisampling nor depth.
+    attributes.antialias = false;
+    attributes.depth = false;
+    attributes.stencil = false;
     attributes.preserveDrawingBuffer = false;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebCanvas::kSelector, &attributes);
     if (context <= 0)
+        return false;
+    emscripten_webgl_make_context_current(context);
+    return true;
+}
+
+bool WebHost::Start()
+{
+    m_Canvas.Update();
+    engine::Screen::SetSize(m_Canvas.width(), m_Canvas.height());
+    if (!CreateContext())
     {
         engine::Log::Error("This browser has no WebGL 2: the game cannot draw");
         return false;
     }
-    emscripten_webgl_make_context_current(context);
-    if (!m_Renderer.Init())
+    std::string error;
+    if (!m_Backend.Initialize(error))
+    {
+        engine::Log::Error("The renderer cannot start: " + error);
         return false;
-    m_Loop.SetRenderer(&m_Renderer);
+    }
+    engine::Log::Info(m_Backend.Describe() + ", " + std::to_string(m_Backend.Samples()) + "x multisampling");
+    if (!engine::Palette::Load("/content/palette.txt", error))
+        engine::Log::Error(error + " (using fallback colours)");
 
+    engine::Haptics::SetBackend(&m_Haptics);
     engine::Time::Reset();
-    engine::GameObject* spinner = m_Scene.CreateGameObject("Spinner");
-    spinner->AddComponent<Spinner>();
+    engine::Input::Reset();
+    engine::Scene::SetActive(&m_Scene);
+    m_Loop.SetRenderer(&m_Renderer);
+    devtools::RenderSandboxOptions sandbox;
+    sandbox.units = std::max(0, varnock_js_query_int("units", sandbox.units));
+    devtools::BuildRenderSandbox(m_Scene, sandbox);
 
     RegisterInput();
-    m_Canvas.Update();
     return true;
 }
 
@@ -166,11 +216,16 @@ void WebHost::Deliver(const PointerEvent& e)
     switch (e.kind)
     {
     case PointerEvent::Kind::Down:
+        engine::Input::PointerDown(e.position);
         ++test.presses;
         test.lastPress = e.position;
         break;
-    case PointerEvent::Kind::Move: ++test.moves; break;
+    case PointerEvent::Kind::Move:
+        engine::Input::PointerMove(e.position);
+        ++test.moves;
+        break;
     case PointerEvent::Kind::Up:
+        engine::Input::PointerUp(e.position);
         ++test.releases;
         test.lastRelease = e.position;
         break;
@@ -180,24 +235,26 @@ void WebHost::Deliver(const PointerEvent& e)
 void WebHost::Frame()
 {
     const double now = emscripten_get_now();
-    // The first frame and frames after a hidden tab (no animation frames) count as one display
-    // frame; the loop itself caps long frames at Time::maximumDeltaTime.
+    // The first frame counts as one display frame; the loop itself caps long frames (a tab that
+    // was hidden gets no animation frames) at Time::maximumDeltaTime.
     const double elapsed = m_LastFrameMs < 0.0 ? 1000.0 / 60.0 : now - m_LastFrameMs;
     m_LastFrameMs = now;
     const float frameTime = static_cast<float>(std::clamp(elapsed, 0.0, 250.0) / 1000.0);
 
     m_Canvas.Update();
-    m_Renderer.SetViewport(m_Canvas.width(), m_Canvas.height());
-
+    engine::Screen::SetSize(m_Canvas.width(), m_Canvas.height());
+    engine::Input::BeginFrame();
     for (const PointerEvent& e : m_Pending)
         Deliver(e);
     m_Pending.clear();
-    m_Renderer.SetPressed(m_Touch.IsPressed());
 
     m_Loop.Tick(frameTime);
+    WebTestHook::State().hapticsPlayed = m_Haptics.PlayedCount();
+    WebTestHook::State().lastFrameCpuMs = emscripten_get_now() - now;
     WebTestHook::AfterFrame(m_Canvas.width(), m_Canvas.height(), emscripten_get_now());
 
-    if (now - m_LastSyncMs > kAnalyticsSyncMs)
+    // The analytics log is appended to without a hook of its own: save it now and then.
+    if (now - m_LastSyncMs > kPeriodicSyncMs)
     {
         m_LastSyncMs = now;
         WebStorage::RequestSync();
@@ -210,9 +267,14 @@ void StartGame()
 {
     // The data folder is loaded: the preferences store opens here and sees earlier visits' values.
     WebTestHook::State().prefsAtStart = static_cast<int>(engine::PlayerPrefs::Store().Count());
+    if (const std::shared_ptr<engine::Font> font = engine::Font::Default())
+        WebTestHook::State().fontFaces = font->faceCount();
     g_Host = std::make_unique<WebHost>();
     if (!g_Host->Start())
+    {
+        EM_ASM(Module.setStatus && Module.setStatus("This browser cannot run the game: it needs WebGL 2"));
         return;
+    }
     // 0 frames per second: run on the browser's animation frames (requestAnimationFrame).
     emscripten_set_main_loop([] { g_Host->Frame(); }, 0, false);
 }
@@ -227,6 +289,8 @@ int main()
     // survives a crash once the sync has completed.
     engine::DataFolder::SetPath(WebStorage::kDataFolder);
     engine::Preferences::SetAfterWriteHook([] { WebStorage::RequestSync(); });
+    // The package's fonts (cut down to the game's characters), in the desktop's fallback order.
+    engine::Font::SetDefaultFontFiles({"/fonts/DejaVuSans.ttf", "/fonts/wqy-microhei.ttf"});
     // The game starts once the data folder is loaded, so the first read of a preference already
     // sees what earlier visits stored.
     WebStorage::MountAndLoad(&varnock::web::StartGame);

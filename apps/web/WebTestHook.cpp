@@ -2,6 +2,7 @@
 
 #include "WebStorage.h"
 
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 
 #include <GLES3/gl3.h>
@@ -39,6 +40,17 @@ EMSCRIPTEN_KEEPALIVE void varnock_test_set_pref(const char* key, int value)
     engine::PlayerPrefs::SetInt(key, value);
 }
 
+// Plays a haptic of a kind (engine::HapticTypes' order) through the engine, switch included.
+EMSCRIPTEN_KEEPALIVE void varnock_test_play_haptic(int type)
+{
+    engine::Haptics::Play(static_cast<engine::HapticTypes>(type));
+}
+
+EMSCRIPTEN_KEEPALIVE void varnock_test_set_haptics_allowed(int allowed)
+{
+    engine::Haptics::SetHapticsAllowed(allowed != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE int varnock_test_has_pref(const char* key)
 {
     return engine::PlayerPrefs::HasKey(key) ? 1 : 0;
@@ -65,11 +77,11 @@ EMSCRIPTEN_KEEPALIVE const char* varnock_test_state()
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "{\"frames\":%llu,\"presses\":%d,\"releases\":%d,\"moves\":%d,\"lastPress\":[%.1f,%.1f],"
-                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,"
+                  "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,\"fontFaces\":%d,\"hapticsPlayed\":%d,\"lastFrameCpuMs\":%.2f,"
                   "\"storage\":{\"persistent\":%s,\"completedSyncs\":%d,\"failedSyncs\":%d,\"busy\":%s},"
                   "\"samplesFrame\":%llu,\"samples\":[",
                   static_cast<unsigned long long>(s.frames), s.presses, s.releases, s.moves, s.lastPress.x,
-                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart,
+                  s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart, s.fontFaces, s.hapticsPlayed, s.lastFrameCpuMs,
                   WebStorage::Persistent() ? "true" : "false", WebStorage::CompletedSyncs(),
                   WebStorage::FailedSyncs(), WebStorage::SyncBusy() ? "true" : "false",
                   static_cast<unsigned long long>(s.samplesFrame));

@@ -27,6 +27,9 @@ struct WebTestState
     engine::Vector2 lastRelease{0.0f, 0.0f};
     double firstFrameMs = -1.0; // performance.now() when the first frame was drawn
     int prefsAtStart = -1;      // preference entries the store held when the game started
+    int fontFaces = 0;          // faces the default font loaded from the package
+    int hapticsPlayed = 0;      // vibration patterns handed to the browser
+    double lastFrameCpuMs = 0.0; // the last frame's time in the game's code (update and GL calls)
     bool samplesRequested = false;
     uint64_t samplesFrame = 0; // the frame the samples come from (0: none yet)
     std::array<std::array<uint8_t, 4>, kGrid * kGrid> samples{};

@@ -17,9 +17,11 @@ import sys
 import tempfile
 
 FACES = [
-    # (output name, source file, font number inside a collection, keeps the Latin range)
-    ("DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, True),
-    ("wqy-microhei.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0, False),
+    # (output name, source file, font number inside a collection, ranges it always keeps)
+    ("DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "LATIN"),
+    # CJK punctuation: what CJK text needs around its characters, and a face that keeps at least
+    # some characters has a character map (a face without one does not load).
+    ("wqy-microhei.ttf", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0, "U+3000-303F"),
 ]
 
 # Printable ASCII and Latin-1, Latin Extended-A, dashes, quotes, ellipsis, per mille, euro, trade
@@ -46,10 +48,10 @@ def main():
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as text:
         text.write("".join(sorted(chars)))
     try:
-        for name, source, number, latin in FACES:
+        for name, source, number, ranges in FACES:
             out = os.path.join(args.out_dir, name)
             command = [args.pyftsubset, source, f"--font-number={number}",
-                       f"--unicodes={LATIN if latin else ''}", f"--text-file={text.name}", "--no-hinting", "--notdef-outline",
+                       f"--unicodes={LATIN if ranges == 'LATIN' else ranges}", f"--text-file={text.name}", "--no-hinting", "--notdef-outline",
                        "--layout-features=kern,liga", f"--output-file={out}"]
             result = subprocess.run(command, capture_output=True, text=True)
             if result.returncode != 0:

@@ -10,6 +10,16 @@ Module["varnockTest"] = {
   requestSamples: function () {
     Module["_varnock_test_request_samples"]();
   },
+  // Haptics through engine::Haptics (the global switch applies); kinds by name.
+  playHaptic: function (kind) {
+    var kinds = ["Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact", "HeavyImpact", "None"];
+    var index = kinds.indexOf(kind);
+    if (index < 0) throw new Error("no haptic kind " + kind);
+    Module["_varnock_test_play_haptic"](index);
+  },
+  setHapticsAllowed: function (allowed) {
+    Module["_varnock_test_set_haptics_allowed"](allowed ? 1 : 0);
+  },
   // Preferences through the game's PlayerPrefs (each write syncs the data folder to IndexedDB).
   setPref: function (key, value) {
     ccall("varnock_test_set_pref", null, ["string", "number"], [key, value]);

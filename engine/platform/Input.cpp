@@ -91,8 +91,10 @@ void Input::BeginFrame()
 void Input::PointerDown(const Vector2& position, int button)
 {
     s.position = position;
-    if (!ValidButton(button) || s.held[button])
+    if (!ValidButton(button))
         return;
+    // A press while the pointer is already held is a second finger on a touch screen: it is a
+    // press of its own (down this frame), and the press still ends at the first release.
     s.held[button] = true;
     s.down[button] = true;
 }

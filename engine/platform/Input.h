@@ -8,7 +8,8 @@
 //
 // The host feeds it: BeginFrame() before the frame's events, then PointerDown / PointerMove /
 // PointerUp / SetKey as events arrive (the window's callbacks, a script, the browser's touch
-// events), then the frame runs.
+// events), then the frame runs. On a touch screen a second finger landing while the first is
+// held is a second PointerDown (down again this frame); the first finger to lift ends the press.
 
 #include "engine/math/Types.h"
 

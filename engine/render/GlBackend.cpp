@@ -19,7 +19,9 @@ namespace
 {
 // ---- shaders ---------------------------------------------------------------------------------
 
-const char* const kMeshVertex = R"(#version 300 es
+// The vertex shader comes in two variants: with blend shapes, and without them for the meshes that
+// have none (most, the crowd's included), which fetches and mixes nothing extra per vertex.
+const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -42,8 +44,13 @@ out vec4 vColor;
 out vec3 vEmission;
 void main()
 {
+#if BLEND_SHAPES
     vec3 p = aPosition + iBlend.x * (aShape0Position - aPosition) + iBlend.y * (aShape1Position - aPosition);
     vec3 n = aNormal + iBlend.x * (aShape0Normal - aNormal) + iBlend.y * (aShape1Normal - aNormal);
+#else
+    vec3 p = aPosition;
+    vec3 n = aNormal;
+#endif
     mat3 linear = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
     // Rotation times scale: dividing by the squared scales is the inverse transpose.
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
@@ -209,9 +216,14 @@ struct GlBackend::State
     };
 
     bool ready = false;
-    GLuint meshProgram = 0, uiProgram = 0;
-    GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uCameraPosition = -1, uLightDirection = -1,
-          uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1, uFogColor = -1, uFog = -1;
+    struct MeshProgram
+    {
+        GLuint id = 0;
+        GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uCameraPosition = -1, uLightDirection = -1,
+              uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1, uFogColor = -1, uFog = -1;
+    };
+    MeshProgram meshPrograms[2]; // [0] without blend shapes, [1] with them
+    GLuint uiProgram = 0;
     GLint uUiScreen = -1, uUiTexture = -1, uUiCoverage = -1;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0; // bytes
@@ -427,17 +439,21 @@ struct GlBackend::State
 
     void DrawScene(const RenderFrame& f)
     {
-        glUseProgram(meshProgram);
         const Matrix4x4 viewProjection = f.projection * f.view;
-        glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform1i(uTexture, 0);
-        glUniform3f(uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
-        glUniform3f(uLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
-        glUniform3f(uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
-        glUniform3f(uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
-        glUniform3f(uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
-        glUniform3f(uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
-        glUniform3f(uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
+        for (const MeshProgram& p : meshPrograms)
+        {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+            glUniform1i(p.uTexture, 0);
+            glUniform3f(p.uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+            glUniform3f(p.uLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+            glUniform3f(p.uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+            glUniform3f(p.uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+            glUniform3f(p.uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
+            glUniform3f(p.uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+            glUniform3f(p.uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
+        }
+        const MeshProgram* current = nullptr;
 
         // Every batch's instances into one buffer, one after the other; each batch points its
         // instance attributes at its own range (GLES 3.0 has no base instance).
@@ -477,7 +493,13 @@ struct GlBackend::State
             }
             const GpuMesh& g = Mesh(*b.mesh);
             glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
-            glUniform1f(uUnlit, b.unlit ? 1.0f : 0.0f);
+            const MeshProgram& program = meshPrograms[b.mesh->blendShapeCount() > 0 ? 1 : 0];
+            if (current != &program)
+            {
+                glUseProgram(program.id);
+                current = &program;
+            }
+            glUniform1f(program.uUnlit, b.unlit ? 1.0f : 0.0f);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(InstanceData);
@@ -566,29 +588,35 @@ GlBackend::~GlBackend()
         glDeleteRenderbuffers(1, &m->sceneColor);
         glDeleteRenderbuffers(1, &m->sceneDepth);
     }
-    glDeleteProgram(m->meshProgram);
+    for (const State::MeshProgram& p : m->meshPrograms)
+        glDeleteProgram(p.id);
     glDeleteProgram(m->uiProgram);
 }
 
 bool GlBackend::Initialize(std::string& error)
 {
-    m->meshProgram = Link(kMeshVertex, kMeshFragment, error);
-    if (!m->meshProgram)
-        return false;
+    for (int blend = 0; blend < 2; ++blend)
+    {
+        const std::string vertex = std::string("#version 300 es\n#define BLEND_SHAPES ") + (blend ? "1" : "0") +
+                                   kMeshVertexBody;
+        State::MeshProgram& p = m->meshPrograms[blend];
+        p.id = Link(vertex.c_str(), kMeshFragment, error);
+        if (!p.id)
+            return false;
+        p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+        p.uTexture = glGetUniformLocation(p.id, "uTexture");
+        p.uUnlit = glGetUniformLocation(p.id, "uUnlit");
+        p.uCameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
+        p.uLightDirection = glGetUniformLocation(p.id, "uLightDirection");
+        p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+        p.uAmbientSky = glGetUniformLocation(p.id, "uAmbientSky");
+        p.uAmbientGround = glGetUniformLocation(p.id, "uAmbientGround");
+        p.uFogColor = glGetUniformLocation(p.id, "uFogColor");
+        p.uFog = glGetUniformLocation(p.id, "uFog");
+    }
     m->uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m->uiProgram)
         return false;
-    GLuint p = m->meshProgram;
-    m->uViewProjection = glGetUniformLocation(p, "uViewProjection");
-    m->uTexture = glGetUniformLocation(p, "uTexture");
-    m->uUnlit = glGetUniformLocation(p, "uUnlit");
-    m->uCameraPosition = glGetUniformLocation(p, "uCameraPosition");
-    m->uLightDirection = glGetUniformLocation(p, "uLightDirection");
-    m->uLightColor = glGetUniformLocation(p, "uLightColor");
-    m->uAmbientSky = glGetUniformLocation(p, "uAmbientSky");
-    m->uAmbientGround = glGetUniformLocation(p, "uAmbientGround");
-    m->uFogColor = glGetUniformLocation(p, "uFogColor");
-    m->uFog = glGetUniformLocation(p, "uFog");
     m->uUiScreen = glGetUniformLocation(m->uiProgram, "uScreen");
     m->uUiTexture = glGetUniformLocation(m->uiProgram, "uTexture");
     m->uUiCoverage = glGetUniformLocation(m->uiProgram, "uCoverage");

@@ -135,21 +135,21 @@ std::shared_ptr<const Mesh> MakeBox()
 std::shared_ptr<const Mesh> MakeSphere()
 {
     std::vector<Vector2> profile;
-    const int rows = 10;
+    const int rows = 8;
     for (int r = 0; r <= rows; ++r)
     {
         float a = -0.5f * kPi + kPi * static_cast<float>(r) / rows;
         profile.push_back({r == 0 || r == rows ? 0.0f : 0.5f * std::cos(a), 0.5f * std::sin(a)});
     }
     MeshBuilder b("sphere");
-    b.Lathe(profile, 16);
+    b.Lathe(profile, 12);
     return b.Finish();
 }
 
 std::shared_ptr<const Mesh> MakeCapsule()
 {
     std::vector<Vector2> profile;
-    const int cap = 5;
+    const int cap = 2;
     for (int r = 0; r <= cap; ++r)
     {
         float a = -0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / cap;
@@ -161,7 +161,7 @@ std::shared_ptr<const Mesh> MakeCapsule()
         profile.push_back({r == cap ? 0.0f : 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     MeshBuilder b("capsule");
-    b.Lathe(profile, 14);
+    b.Lathe(profile, 8);
     return b.Finish();
 }
 

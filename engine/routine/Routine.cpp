@@ -177,6 +177,10 @@ RoutineHandle RoutineScheduler::Allocate(const Component* owner, Routine::Handle
     {
         index = static_cast<uint32_t>(m_Entries.size());
         m_Entries.emplace_back();
+        // Every entry may end up on the free list: keep room for all of them, so that finishing
+        // a routine never allocates.
+        if (m_Free.capacity() < m_Entries.capacity())
+            m_Free.reserve(m_Entries.capacity());
     }
     Entry& e = m_Entries[index];
     e.frame = frame;

@@ -184,7 +184,12 @@ public:
     void ResumeFrame();
     void ResumeFixed();
 
-    void Reserve(std::size_t n) { m_Entries.reserve(n); }
+    // Room for n routines at once, so reaching a new peak does not allocate.
+    void Reserve(std::size_t n)
+    {
+        m_Entries.reserve(n);
+        m_Free.reserve(n);
+    }
 
 private:
     friend class Routine;

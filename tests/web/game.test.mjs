@@ -1,7 +1,7 @@
 // The web build in a real browser: first frame, drawing, canvas size, touch.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launch, phone, samples, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
+import { gamePath, launch, phone, samples, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
 
 let server;
 let browser;
@@ -21,7 +21,7 @@ async function openGame() {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url);
+  await page.goto(server.url + gamePath);
   const first = await waitForFirstFrame(page);
   return { context, page, errors, first };
 }
@@ -37,6 +37,7 @@ describe("web build", () => {
     assert.ok(distinct.size >= 2, `the frame shows more than one colour: ${JSON.stringify(pixels)}`);
     assert.ok(pixels.some((p) => p[0] + p[1] + p[2] > 0), "the frame is not black");
     assert.deepEqual(errors, []);
+    assert.equal(first.fontFaces, 2, "both packaged font faces load");
     const wasm = await fetch(new URL("varnock.wasm", server.url));
     assert.equal(wasm.headers.get("content-type"), "application/wasm", "streaming compile needs the wasm MIME type");
     await context.close();
@@ -102,4 +103,41 @@ describe("web build", () => {
     assert.deepEqual([s.presses, s.releases], [3, 2], "a new finger starts a new press");
     await context.close();
   });
+});
+
+test("haptics vibrate with a pattern per kind, and the global switch silences them", async () => {
+  const context = await browser.newContext(phone);
+  // Record what the page asks the vibration API for (headless Chromium has no vibrator).
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+      return true;
+    };
+  });
+  const page = await context.newPage();
+  await page.goto(server.url + gamePath);
+  await waitForFirstFrame(page);
+  const play = (kind) => page.evaluate((k) => Module.varnockTest.playHaptic(k), kind);
+  const vibrations = () => page.evaluate(() => window.vibrations);
+
+  for (const kind of ["Selection", "LightImpact", "MediumImpact", "HeavyImpact", "Success", "Warning", "Failure"]) await play(kind);
+  await play("None");
+  const patterns = await vibrations();
+  assert.equal(patterns.length, 7, "one vibration per kind, none for None");
+  assert.equal(new Set(patterns.map((p) => p.join(","))).size, 7, "every kind has its own pattern");
+  for (const p of patterns) {
+    const total = p.reduce((a, b) => a + b, 0);
+    assert.ok(total > 0 && total <= 250, `short: ${p}`);
+  }
+  const impacts = patterns.slice(1, 4).map((p) => p[0]);
+  assert.ok(impacts[0] < impacts[1] && impacts[1] < impacts[2], "heavier impacts vibrate longer");
+
+  await page.evaluate(() => Module.varnockTest.setHapticsAllowed(false));
+  await play("HeavyImpact");
+  assert.equal((await vibrations()).length, 7, "switched off: nothing vibrates");
+  await page.evaluate(() => Module.varnockTest.setHapticsAllowed(true));
+  await play("Success");
+  assert.equal((await vibrations()).length, 8);
+  await context.close();
 });

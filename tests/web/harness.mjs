@@ -16,6 +16,10 @@ export const site = process.env.VARNOCK_WEB_SITE || path.join(root, "build/web/s
 // ratio.
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
+// The sandbox with a smaller crowd than the window's default: SwiftShader draws every pixel on
+// the CPU, and the tests need frames, not a full crowd.
+export const gamePath = "?units=300";
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();

@@ -2,7 +2,7 @@
 // each write, loaded before the game starts on the next visit.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launch, phone, startServer, state, waitForFirstFrame } from "./harness.mjs";
+import { gamePath, launch, phone, startServer, state, waitForFirstFrame } from "./harness.mjs";
 
 let server;
 let browser;
@@ -33,7 +33,7 @@ test("a stored preference survives a reload, and the last of quick writes wins",
   // a fresh context: its IndexedDB starts empty
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(server.url + gamePath);
   let s = await waitForFirstFrame(page);
   assert.equal(s.storage.persistent, true, "IndexedDB is available");
   assert.equal(s.prefsAtStart, 0);

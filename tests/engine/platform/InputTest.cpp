@@ -55,6 +55,24 @@ TEST_F(InputTest, ATapShorterThanAFrameIsBothDownAndUp)
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+TEST_F(InputTest, ASecondFingerIsASecondPressAndTheFirstLiftEndsIt)
+{
+    Input::BeginFrame();
+    Input::PointerDown({10, 20});
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    Input::PointerDown({300, 400}); // the second finger
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector2(300, 400));
+    Input::BeginFrame();
+    Input::PointerUp({300, 400});
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    Input::BeginFrame();
+    Input::PointerUp({10, 20}); // the other finger's lift: the press already ended
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
 TEST_F(InputTest, KeysHaveEdgesToo)
 {
     Input::BeginFrame();

@@ -15,6 +15,7 @@
 #include "game/services/Haptics.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 class ShooterFixture : public CrowdFixture
 {
@@ -25,7 +26,8 @@ protected:
         engine::Random::InitState(777);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataFolder = std::filesystem::temp_directory_path() /
-                     ("varnock-shooter-" + std::string(test->test_suite_name()) + "-" + test->name());
+                     ("varnock-shooter-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                      std::to_string(::getpid()));
         std::filesystem::remove_all(dataFolder);
         std::filesystem::create_directories(dataFolder);
         prefs = std::make_unique<engine::Preferences>((dataFolder / "preferences.json").string());

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -27,7 +28,7 @@ protected:
         Time::Reset();
         Random::InitState(99);
         Input::Reset();
-        dataFolder = std::filesystem::temp_directory_path() / "varnock-shooter-sandbox-test";
+        dataFolder = std::filesystem::temp_directory_path() / ("varnock-shooter-sandbox-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataFolder);
         std::filesystem::create_directories(dataFolder);
         prefs = std::make_unique<Preferences>((dataFolder / "preferences.json").string());
