@@ -65,6 +65,8 @@ void GameObject::SetLayer(int layer)
         Log::Error("A layer must be between 0 and 31, not " + std::to_string(layer), this);
         return;
     }
+    if (m_Layer != layer)
+        ++s_LayerChanges;
     m_Layer = layer;
 }
 

@@ -35,6 +35,9 @@ public:
     int layer() const { return m_Layer; }
     // 0–31; anything else is refused with an error.
     void SetLayer(int layer);
+    // Counts the SetLayer calls that changed a layer, process-wide, so a system that keeps layers
+    // (the physics) re-reads them only after one changed.
+    static uint64_t LayerChangeCount() { return s_LayerChanges; }
 
     bool activeSelf() const { return m_ActiveSelf; }
     bool activeInHierarchy() const { return m_ActiveInHierarchy; }
@@ -91,6 +94,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_Components;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    static inline uint64_t s_LayerChanges = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     int m_SceneIndex = -1;

@@ -34,6 +34,7 @@ enum BodyFlags : uint16_t
     kBodyFreezeZ = 1 << 10,
     kBodySphereStale = 1 << 11, // the sphere's shape must be read again from its transform
     kBodyInExtras = 1 << 12,    // listed among the bodies the grid does not hold
+    kBodyTouched = 1 << 13,     // scratch mark inside one contact pass
 };
 
 struct PhysicsBodies

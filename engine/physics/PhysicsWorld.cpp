@@ -51,6 +51,20 @@ void MoveSlot(V& v, int to, int from)
 inline bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask(a) >> (b & 31)) & 1u; }
 
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+
+// Transforms live wherever their objects were allocated; the passes over every body's transform
+// ask for the ones a few bodies ahead so the memory waits overlap.
+constexpr int kPrefetchAhead = 8;
+inline void PrefetchTransform(const Transform* t)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char* p = reinterpret_cast<const char*>(t);
+    for (std::size_t off = 0; off < sizeof(Transform); off += 64)
+        __builtin_prefetch(p + off, 1);
+#else
+    (void)t;
+#endif
+}
 } // namespace
 
 #define VARNOCK_BODY_FIELDS(X)                                                                                  \
@@ -228,6 +242,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody* rb)
     }
     m_Bodies.flags[b] = 0;
     m_Bodies.owner[b] = nullptr;
+    m_Bodies.transform[b] = nullptr;
     m_Bodies.sphere[b] = nullptr;
     rb->m_World = nullptr;
     rb->m_Bodies = nullptr;
@@ -536,8 +551,12 @@ void PhysicsWorld::ReadTransforms(bool forStep)
 {
     PhysicsBodies& B = m_Bodies;
     const int nb = B.Size();
+    // Layers are kept for contacts and triggers; read again only after some layer changed.
+    const bool readLayers = forStep && GameObject::LayerChangeCount() != m_LayerChanges;
     for (int b = 0; b < nb; ++b)
     {
+        if (b + kPrefetchAhead < nb && B.transform[b + kPrefetchAhead])
+            PrefetchTransform(B.transform[b + kPrefetchAhead]);
         const uint16_t f = B.flags[b];
         if (!(f & kBodyAlive))
             continue;
@@ -560,10 +579,12 @@ void PhysicsWorld::ReadTransforms(bool forStep)
             B.flags[b] = static_cast<uint16_t>((B.flags[b] & ~kBodyInGrid) | kBodyInExtras);
             m_DynExtras.push_back(b);
         }
-        if (forStep && (f & kBodyHasSphere))
+        if (readLayers && (f & kBodyHasSphere))
             B.layer[b] = static_cast<uint8_t>(B.sphereObject[b]->layer());
     }
-    ReadColliderTransforms(forStep);
+    ReadColliderTransforms(readLayers);
+    if (readLayers)
+        m_LayerChanges = GameObject::LayerChangeCount();
 }
 
 void PhysicsWorld::ReadColliderTransforms(bool forStep)
@@ -638,6 +659,8 @@ void PhysicsWorld::Integrate(float dt)
     m_Y0.resize(static_cast<std::size_t>(n));
     m_Z0.resize(static_cast<std::size_t>(n));
     const float gx = m_Gravity.x * dt, gy = m_Gravity.y * dt, gz = m_Gravity.z * dt;
+    Bounds& bounds = m_Bounds;
+    bounds = Bounds{};
     for (int b = 0; b < n; ++b)
     {
         const float x0 = B.cx[b], y0 = B.cy[b], z0 = B.cz[b];
@@ -646,7 +669,11 @@ void PhysicsWorld::Integrate(float dt)
         m_Z0[b] = z0;
         const uint16_t f = B.flags[b];
         if ((f & (kBodyAlive | kBodyKinematic)) != kBodyAlive)
+        {
+            if ((f & (kBodyAlive | kBodyHasSphere)) == (kBodyAlive | kBodyHasSphere))
+                bounds.Add(x0, z0, B.radius[b]);
             continue;
+        }
         if (f & kBodyGravity)
         {
             B.vx[b] += gx;
@@ -679,7 +706,10 @@ void PhysicsWorld::Integrate(float dt)
         B.cz[b] = z;
         if ((f & (kBodyContinuous | kBodyHasSphere)) == (kBodyContinuous | kBodyHasSphere))
             SweepContinuous(b, x0, y0, z0);
+        if (f & kBodyHasSphere)
+            bounds.Add(B.cx[b], B.cz[b], B.radius[b]);
     }
+    bounds.valid = true;
 }
 
 void PhysicsWorld::SweepContinuous(int b, float x0, float y0, float z0)
@@ -876,31 +906,24 @@ void PhysicsWorld::BuildDynamicGrid()
     const int n = B.Size();
     g.cellOf.resize(static_cast<std::size_t>(n));
     m_DynExtras.clear();
-    float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f, maxR = 0.0f;
-    int count = 0;
-    for (int b = 0; b < n; ++b)
-    {
-        uint16_t& f = B.flags[b];
-        f = static_cast<uint16_t>(f & ~(kBodyInGrid | kBodyInExtras));
-        g.cellOf[static_cast<std::size_t>(b)] = -1;
-        if ((f & (kBodyAlive | kBodyHasSphere)) != (kBodyAlive | kBodyHasSphere))
-            continue;
-        const float x = B.cx[b], z = B.cz[b];
-        if (!(std::isfinite(x) && std::isfinite(z) && std::isfinite(B.cy[b])))
-            continue; // never found, never pushed: a body that went to infinity is left alone
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minZ = std::min(minZ, z);
-        maxZ = std::max(maxZ, z);
-        maxR = std::max(maxR, B.radius[b]);
-        ++count;
-    }
+    if (!m_Bounds.valid)
+        for (int b = 0; b < n; ++b)
+            if ((B.flags[b] & (kBodyAlive | kBodyHasSphere)) == (kBodyAlive | kBodyHasSphere))
+                m_Bounds.Add(B.cx[b], B.cz[b], B.radius[b]);
+    const float minX = m_Bounds.minX, minZ = m_Bounds.minZ, maxX = m_Bounds.maxX, maxZ = m_Bounds.maxZ;
+    const float maxR = m_Bounds.maxR;
+    const int count = m_Bounds.count;
+    m_Bounds.valid = false; // good for this build only
     g.nx = g.nz = 0;
     g.slack = 0.0f;
     g.maxRadius = maxR;
     g.entries.clear();
     if (count == 0)
+    {
+        for (int b = 0; b < n; ++b)
+            B.flags[b] = static_cast<uint16_t>(B.flags[b] & ~(kBodyInGrid | kBodyInExtras));
         return;
+    }
     // One sphere per cell centre; cells of a diameter find every touching pair in the 3x3 block.
     g.cell = std::max(2.0f * maxR * m_CellScale, 0.05f);
     const double cap = 4.0 * count + 1024.0;
@@ -920,14 +943,18 @@ void PhysicsWorld::BuildDynamicGrid()
     g.minZ = minZ;
     const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
     g.start.assign(cells + 1, 0);
+    int placed = 0;
     for (int b = 0; b < n; ++b)
     {
-        const uint16_t f = B.flags[b];
+        uint16_t& f = B.flags[b];
+        f = static_cast<uint16_t>(f & ~(kBodyInGrid | kBodyInExtras));
+        g.cellOf[static_cast<std::size_t>(b)] = -1;
         if ((f & (kBodyAlive | kBodyHasSphere)) != (kBodyAlive | kBodyHasSphere))
             continue;
         const float x = B.cx[b], z = B.cz[b];
         if (!(std::isfinite(x) && std::isfinite(z) && std::isfinite(B.cy[b])))
-            continue;
+            continue; // never found, never pushed: a body that went to infinity is left alone
+        ++placed;
         const int ix = std::min(g.nx - 1, static_cast<int>((x - minX) * g.inv));
         const int iz = std::min(g.nz - 1, static_cast<int>((z - minZ) * g.inv));
         const int cell = ix + iz * g.nx;
@@ -936,7 +963,7 @@ void PhysicsWorld::BuildDynamicGrid()
     }
     for (std::size_t i = 1; i <= cells; ++i)
         g.start[i] += g.start[i - 1];
-    g.entries.resize(static_cast<std::size_t>(count));
+    g.entries.resize(static_cast<std::size_t>(placed));
     m_Cursor.assign(g.start.begin(), g.start.end() - 1);
     for (int b = 0; b < n; ++b)
     {
@@ -957,42 +984,120 @@ void PhysicsWorld::SolveContacts()
     m_StaticPairs.clear();
     if (count == 0)
         return;
+    const int32_t* entries = g.entries.data();
+    // Room for the usual number of contacts, so steady steps never grow these.
+    if (m_Pairs.capacity() < static_cast<std::size_t>(count) * 8)
+        m_Pairs.reserve(static_cast<std::size_t>(count) * 8);
+    if (m_StaticPairs.capacity() < static_cast<std::size_t>(count) / 2 + 256)
+        m_StaticPairs.reserve(static_cast<std::size_t>(count) / 2 + 256);
 
-    // Gather in grid order: neighbours sit next to each other in memory.
-    m_Sx.resize(static_cast<std::size_t>(count));
-    m_Sy.resize(static_cast<std::size_t>(count));
-    m_Sz.resize(static_cast<std::size_t>(count));
-    m_Sr.resize(static_cast<std::size_t>(count));
-    m_Sw.resize(static_cast<std::size_t>(count));
-    m_SLayer.resize(static_cast<std::size_t>(count));
+    // Which layers are present, and whether any two of them meet.
     uint32_t present = 0;
     bool anyDynamic = false;
     for (int k = 0; k < count; ++k)
     {
-        const int b = g.entries[static_cast<std::size_t>(k)];
-        m_Sx[k] = B.cx[b];
-        m_Sy[k] = B.cy[b];
-        m_Sz[k] = B.cz[b];
-        m_Sr[k] = B.radius[b];
-        m_Sw[k] = B.invMass[b];
-        m_SLayer[k] = B.layer[b];
+        const int b = entries[k];
         present |= 1u << (B.layer[b] & 31);
         anyDynamic |= B.invMass[b] > 0.0f;
     }
     if (!anyDynamic)
         return;
-
-    // Sphere pairs, when some layer present collides with some layer present.
     bool spherePairs = false;
     for (int l = 0; l < 32 && !spherePairs; ++l)
         if ((present >> l) & 1u)
             spherePairs = (Physics::GetLayerCollisionMask(l) & present) != 0;
+
+    // Static and kinematic colliders, each looking for the dynamic spheres near it (walls touch
+    // few of a crowd, so this is much less work than every sphere looking for walls).
+    const float reachR = g.maxRadius * 1.2f;
+    for (int c = 0; c < m_Colliders.Size(); ++c)
+    {
+        const uint8_t f = m_Colliders.flags[c];
+        if (!(f & kColAlive) || (f & kColTrigger))
+            continue;
+        const int body = m_Colliders.body[c];
+        if (body >= 0 && !(B.flags[body] & kBodyKinematic))
+            continue;
+        const Vector3& clo = m_Colliders.lo[c];
+        const Vector3& chi = m_Colliders.hi[c];
+        const float fx0 = (clo.x - reachR - g.minX) * g.inv, fx1 = (chi.x + reachR - g.minX) * g.inv;
+        const float fz0 = (clo.z - reachR - g.minZ) * g.inv, fz1 = (chi.z + reachR - g.minZ) * g.inv;
+        if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < static_cast<float>(g.nx) && fz0 < static_cast<float>(g.nz)))
+            continue;
+        const int ix0 = std::max(0, FloorToInt(fx0)), ix1 = std::min(g.nx - 1, FloorToInt(fx1));
+        const int iz0 = std::max(0, FloorToInt(fz0)), iz1 = std::min(g.nz - 1, FloorToInt(fz1));
+        const uint32_t meets = Physics::GetLayerCollisionMask(m_Colliders.layer[c]);
+        for (int iz = iz0; iz <= iz1; ++iz)
+        {
+            const int row = iz * g.nx;
+            const int e1 = g.start[static_cast<std::size_t>(row + ix1 + 1)];
+            for (int e = g.start[static_cast<std::size_t>(row + ix0)]; e < e1; ++e)
+            {
+                const int b = entries[e];
+                if (B.invMass[b] <= 0.0f || b == body || !((meets >> B.layer[b]) & 1u))
+                    continue;
+                const float r = B.radius[b] * 1.2f;
+                if (B.cx[b] - r > chi.x || B.cx[b] + r < clo.x || B.cy[b] - r > chi.y || B.cy[b] + r < clo.y ||
+                    B.cz[b] - r > chi.z || B.cz[b] + r < clo.z)
+                    continue;
+                m_StaticPairs.push_back(e);
+                m_StaticPairs.push_back(c);
+            }
+        }
+    }
+    if (!spherePairs && m_StaticPairs.empty())
+        return;
+
+    // The positions the contacts work on: in grid order when spheres meet each other (neighbours
+    // sit next to each other in memory), else the bodies' own arrays.
+    float *sx, *sy, *sz;
+    const float* sr;
+    const int32_t* map; // position index -> body slot for the step's start positions
     if (spherePairs)
     {
-        const float* sx = m_Sx.data();
-        const float* sy = m_Sy.data();
-        const float* sz = m_Sz.data();
-        const float* sr = m_Sr.data();
+        m_Sx.resize(static_cast<std::size_t>(count));
+        m_Sy.resize(static_cast<std::size_t>(count));
+        m_Sz.resize(static_cast<std::size_t>(count));
+        m_Sr.resize(static_cast<std::size_t>(count));
+        m_Sw.resize(static_cast<std::size_t>(count));
+        m_SLayer.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k)
+        {
+            const int b = entries[k];
+            m_Sx[k] = B.cx[b];
+            m_Sy[k] = B.cy[b];
+            m_Sz[k] = B.cz[b];
+            m_Sr[k] = B.radius[b];
+            m_Sw[k] = B.invMass[b];
+            m_SLayer[k] = B.layer[b];
+        }
+        sx = m_Sx.data();
+        sy = m_Sy.data();
+        sz = m_Sz.data();
+        sr = m_Sr.data();
+        map = entries;
+    }
+    else
+    {
+        // Index the bodies directly: static pairs hold body slots from here on.
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+            m_StaticPairs[i] = entries[m_StaticPairs[i]];
+        sx = B.cx.data();
+        sy = B.cy.data();
+        sz = B.cz.data();
+        sr = B.radius.data();
+        map = nullptr;
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+        {
+            const int b = m_StaticPairs[i];
+            B.hx[b] = B.cx[b];
+            B.hy[b] = B.cy[b];
+            B.hz[b] = B.cz[b];
+        }
+    }
+
+    if (spherePairs)
+    {
         const float* sw = m_Sw.data();
         const uint8_t* sl = m_SLayer.data();
         const int32_t* start = g.start.data();
@@ -1035,58 +1140,10 @@ void PhysicsWorld::SolveContacts()
             }
     }
 
-    // Static and kinematic colliders near each dynamic sphere.
-    const bool anyStatic = m_Static.nx > 0 || !m_Static.oversize.empty();
-    if (anyStatic)
-        for (int k = 0; k < count; ++k)
-        {
-            if (m_Sw[k] <= 0.0f)
-                continue;
-            const int b = g.entries[static_cast<std::size_t>(k)];
-            const float r = m_Sr[k] * 1.2f;
-            const Vector3 lo{m_Sx[k] - r, m_Sy[k] - r, m_Sz[k] - r}, hi{m_Sx[k] + r, m_Sy[k] + r, m_Sz[k] + r};
-            const int layer = m_SLayer[k];
-            bool stamped = false;
-            auto test = [&](int c) {
-                if (!stamped)
-                {
-                    NextStamp();
-                    stamped = true;
-                }
-                if (m_Stamp[static_cast<std::size_t>(c)] == m_StampValue)
-                    return;
-                m_Stamp[static_cast<std::size_t>(c)] = m_StampValue;
-                const uint8_t f = m_Colliders.flags[c];
-                if (!(f & kColAlive) || (f & kColTrigger))
-                    return;
-                const int body = m_Colliders.body[c];
-                if (body == b || (body >= 0 && !(B.flags[body] & kBodyKinematic)))
-                    return;
-                const Vector3& clo = m_Colliders.lo[c];
-                const Vector3& chi = m_Colliders.hi[c];
-                if (clo.x > hi.x || chi.x < lo.x || clo.y > hi.y || chi.y < lo.y || clo.z > hi.z || chi.z < lo.z)
-                    return;
-                if (!LayersCollide(layer, m_Colliders.layer[c]))
-                    return;
-                m_StaticPairs.push_back(k);
-                m_StaticPairs.push_back(c);
-            };
-            ForStaticCells(lo, hi, test);
-            for (int c : m_Static.oversize)
-                test(c);
-        }
-
-    if (m_Pairs.empty() && m_StaticPairs.empty())
-        return;
-
-    float* sx = m_Sx.data();
-    float* sy = m_Sy.data();
-    float* sz = m_Sz.data();
-    const float* sr = m_Sr.data();
-    const float* sw = m_Sw.data();
     const int32_t* pairs = m_Pairs.data();
     const int pairCount = static_cast<int>(m_Pairs.size());
     auto solvePairs = [&] {
+        const float* sw = m_Sw.data();
         for (int i = 0; i < pairCount; i += 2)
         {
             const int a = pairs[i], c = pairs[i + 1];
@@ -1136,7 +1193,7 @@ void PhysicsWorld::SolveContacts()
         {
             const Obb box{m_Colliders.center[c], m_Colliders.axisX[c], m_Colliders.axisY[c], m_Colliders.axisZ[c],
                           m_Colliders.half[c]};
-            const int b = g.entries[static_cast<std::size_t>(k)];
+            const int b = map ? map[k] : k;
             const Vector3 from{m_X0[b], m_Y0[b], m_Z0[b]};
             if (!SphereObbPush(p, sr[k], box, push, &from))
                 return;
@@ -1151,17 +1208,45 @@ void PhysicsWorld::SolveContacts()
     };
     for (int it = 0; it < m_SolverIterations; ++it)
     {
-        solvePairs();
+        if (pairCount)
+            solvePairs();
         solveStatics();
     }
+
+    if (!spherePairs)
+    {
+        // What the walls did to each body: its warm start for the next step and the grid's slack.
+        float slack = 0.0f;
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+        {
+            const int b = m_StaticPairs[i];
+            if (B.flags[b] & kBodyTouched)
+                continue;
+            B.flags[b] |= kBodyTouched;
+            B.hx[b] = B.cx[b] - B.hx[b];
+            B.hy[b] = B.cy[b] - B.hy[b];
+            B.hz[b] = B.cz[b] - B.hz[b];
+            slack = std::max(slack, std::max(std::fabs(B.hx[b]), std::fabs(B.hz[b])));
+            const uint16_t f = B.flags[b];
+            B.cx[b] = (f & kBodyFreezeX) ? B.cx[b] - B.hx[b] : B.cx[b];
+            B.cy[b] = (f & kBodyFreezeY) ? B.cy[b] - B.hy[b] : B.cy[b];
+            B.cz[b] = (f & kBodyFreezeZ) ? B.cz[b] - B.hz[b] : B.cz[b];
+        }
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+            B.flags[m_StaticPairs[i]] &= static_cast<uint16_t>(~kBodyTouched);
+        m_Dyn.slack = slack;
+        return;
+    }
+
     // Spheres shoved further than the margin the static candidates were gathered with look again,
     // so a crowd never presses one of its members into a wall it was not yet touching.
+    const bool anyStatic = m_Static.nx > 0 || !m_Static.oversize.empty();
     if (anyStatic)
         for (int k = 0; k < count; ++k)
         {
-            if (sw[k] <= 0.0f)
+            if (m_Sw[k] <= 0.0f)
                 continue;
-            const int b = g.entries[static_cast<std::size_t>(k)];
+            const int b = entries[k];
             const float margin = sr[k] * 0.2f;
             if (std::fabs(sx[k] - B.cx[b]) <= margin && std::fabs(sy[k] - B.cy[b]) <= margin &&
                 std::fabs(sz[k] - B.cz[b]) <= margin)
@@ -1193,13 +1278,13 @@ void PhysicsWorld::SolveContacts()
     float slack = 0.0f;
     for (int k = 0; k < count; ++k)
     {
-        if (sw[k] <= 0.0f)
+        if (m_Sw[k] <= 0.0f)
             continue;
-        const int b = g.entries[static_cast<std::size_t>(k)];
-        slack = std::max(slack, std::max(std::fabs(sx[k] - B.cx[b]), std::fabs(sz[k] - B.cz[b])));
+        const int b = entries[k];
         B.hx[b] = sx[k] - B.cx[b];
         B.hy[b] = sy[k] - B.cy[b];
         B.hz[b] = sz[k] - B.cz[b];
+        slack = std::max(slack, std::max(std::fabs(B.hx[b]), std::fabs(B.hz[b])));
         const uint16_t f = B.flags[b];
         B.cx[b] = (f & kBodyFreezeX) ? B.cx[b] : sx[k];
         B.cy[b] = (f & kBodyFreezeY) ? B.cy[b] : sy[k];
@@ -1214,6 +1299,8 @@ void PhysicsWorld::WriteTransforms()
     const int n = B.Size();
     for (int b = 0; b < n; ++b)
     {
+        if (b + kPrefetchAhead < n && B.transform[b + kPrefetchAhead])
+            PrefetchTransform(B.transform[b + kPrefetchAhead]);
         const uint16_t f = B.flags[b];
         if ((f & (kBodyAlive | kBodyKinematic)) != kBodyAlive)
             continue;
@@ -1347,12 +1434,14 @@ template <class Sink>
 void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
 {
     const PhysicsBodies& B = m_Bodies;
+    // The kept layers are current unless some layer changed since the step read them.
+    const bool synced = q.synced || GameObject::LayerChangeCount() == m_LayerChanges;
     // Dynamic spheres (never triggers).
     auto testBody = [&](int b) -> bool {
         const uint16_t f = B.flags[b];
         if ((f & (kBodyAlive | kBodyHasSphere)) != (kBodyAlive | kBodyHasSphere))
             return true;
-        const int layer = q.synced ? B.layer[b] : B.sphereObject[b]->layer();
+        const int layer = synced ? B.layer[b] : B.sphereObject[b]->layer();
         if (!((q.mask >> layer) & 1u))
             return true;
         const Vector3 c{B.cx[b], B.cy[b], B.cz[b]};
@@ -1430,7 +1519,7 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
         const uint8_t f = C.flags[c];
         if (!(f & kColAlive) || c == q.self || (!q.triggers && (f & kColTrigger)))
             return true;
-        const int layer = q.synced ? C.layer[c] : C.object[c]->layer();
+        const int layer = synced ? C.layer[c] : C.object[c]->layer();
         if (!((q.mask >> layer) & 1u))
             return true;
         const Vector3& lo = C.lo[c];

@@ -111,7 +111,7 @@ public:
     // ---- settings ----
     Vector3 gravity() const { return m_Gravity; }
     void SetGravity(const Vector3& g) { m_Gravity = g; }
-    // Relaxation passes of the contact step (default 4). More passes: less overlap, more time.
+    // Relaxation passes of the contact step (default 8). More passes: less overlap, more time.
     int solverIterations() const { return m_SolverIterations; }
     void SetSolverIterations(int n) { m_SolverIterations = n < 1 ? 1 : n; }
 
@@ -201,7 +201,7 @@ private:
     Scene* m_Scene;
     FrameLoop* m_Loop = nullptr;
     Vector3 m_Gravity{0.0f, -9.81f, 0.0f};
-    int m_SolverIterations = 4;
+    int m_SolverIterations = 8;
     float m_CellScale = 1.0f;
     uint32_t m_NextSerial = 1;
 
@@ -249,6 +249,26 @@ private:
     std::vector<uint64_t> m_TriggerPairs, m_NewTriggerPairs; // sorted serial pairs
     std::vector<Candidate> m_Candidates;
     std::vector<TriggerEvent> m_Events, m_Dispatching;
+
+    // Bounds of the primary spheres over the ground plane, gathered while integrating.
+    struct Bounds
+    {
+        float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f, maxR = 0.0f;
+        int count = 0;
+        bool valid = false;
+        void Add(float x, float z, float r)
+        {
+            if (!(x - x == 0.0f && z - z == 0.0f))
+                return; // not finite: left out of the grid
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minZ = z < minZ ? z : minZ;
+            maxZ = z > maxZ ? z : maxZ;
+            maxR = r > maxR ? r : maxR;
+            ++count;
+        }
+    } m_Bounds;
+    uint64_t m_LayerChanges = ~0ull;
 
     // When the transforms were last read
     uint64_t m_ReadFrame = ~0ull;

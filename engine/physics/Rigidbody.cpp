@@ -91,17 +91,6 @@ void Rigidbody::SetMass(float mass)
     PushSettings();
 }
 
-Vector3 Rigidbody::position() const
-{
-    if (m_Bodies)
-    {
-        const int s = m_Slot;
-        return {m_Bodies->cx[s] - m_Bodies->ox[s], m_Bodies->cy[s] - m_Bodies->oy[s],
-                m_Bodies->cz[s] - m_Bodies->oz[s]};
-    }
-    return transform()->position();
-}
-
 Quaternion Rigidbody::rotation() const { return m_Bodies ? m_Bodies->rotation[m_Slot] : transform()->rotation(); }
 
 void Rigidbody::MovePosition(const Vector3& position)

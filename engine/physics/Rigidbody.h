@@ -13,6 +13,7 @@
 // scene yet) the values below are kept on the component and handed to the world on registration.
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsBodies.h"
 
 namespace engine
@@ -87,7 +88,16 @@ public:
     void SetMass(float mass);
 
     // The body's pose: the transform's world pose as of the last physics step or read.
-    Vector3 position() const;
+    Vector3 position() const
+    {
+        if (m_Bodies)
+        {
+            const auto s = static_cast<std::size_t>(m_Slot);
+            return {m_Bodies->cx[s] - m_Bodies->ox[s], m_Bodies->cy[s] - m_Bodies->oy[s],
+                    m_Bodies->cz[s] - m_Bodies->oz[s]};
+        }
+        return transform()->position();
+    }
     Quaternion rotation() const;
 
     // Moves the body to `position` / turns it to `rotation` during the next physics step (at its

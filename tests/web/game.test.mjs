@@ -1,7 +1,9 @@
 // The web build in a real browser: first frame, drawing, canvas size, touch.
 import assert from "node:assert/strict";
+import { statSync } from "node:fs";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { gamePath, launch, phone, samples, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
+import { gamePath, launch, phone, samples, site, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
 
 let server;
 let browser;
@@ -31,6 +33,8 @@ describe("web build", () => {
     const { context, page, errors, first } = await openGame();
     // performance.now() counts from the start of navigation
     console.log(`first frame: ${first.firstFrameMs.toFixed(0)} ms after navigation (headless Chromium, SwiftShader)`);
+    const kb = (name) => (statSync(path.join(site, name)).size / 1024).toFixed(0);
+    console.log(`package: varnock.wasm ${kb("varnock.wasm")} KB, varnock.data ${kb("varnock.data")} KB, varnock.js ${kb("varnock.js")} KB`);
     const pixels = await samples(page);
     assert.ok(pixels.every((p) => p[3] === 255), `the frame is opaque: ${JSON.stringify(pixels)}`);
     const distinct = new Set(pixels.map((p) => p.join(",")));

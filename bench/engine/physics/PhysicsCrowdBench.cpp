@@ -1,0 +1,544 @@
+// The crowd workload, on our physics and on Box2D 2.4.1 in the same run.
+//
+// N spheres of radius 0.4 in a round arena of radius R = 25·sqrt(N/1000) walled by 64 static
+// boxes (about a quarter of the floor covered). Each unit walks toward a random point of the arena
+// and picks a new one when it gets there; every step its velocity is written again, length 6,
+// toward its point. Per step: 100 sphere overlaps of radius 0.6 into a 4-entry buffer, 100 of
+// radius 12 into a 1-entry buffer (the first hit), and 10 oriented-box overlaps into a 50-entry
+// buffer, all at unit positions; then the physics step (0.02 s). Unit-unit contacts on or off
+// (off: units meet only the walls). Our side runs as the game runs it: GameObjects with a
+// Rigidbody and a SphereCollider, a component doing the work in FixedUpdate, the frame loop
+// ticking. Box2D runs the same work on its bodies, 8 velocity and 3 position iterations.
+//
+// After the timed steps, both report the mean penetration between touching units (pairs closer
+// than 0.8) over 10 more steps, so speed is never bought by letting units sink into each other.
+//
+// Command: build/release/bench/engine/physics/bench_physics
+#include "engine/core/Core.h"
+#include "engine/loop/Loop.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Physics.h"
+
+#include "support/AllocationCounter.h"
+#include "support/Targets.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace engine;
+
+constexpr float kRadius = 0.4f;
+constexpr float kSpeed = 6.0f;
+constexpr float kStep = 0.02f;
+constexpr int kUnitLayer = 8;
+constexpr int kWarmUpSteps = 50;
+constexpr float kPi = 3.14159265358979f;
+
+float ArenaRadius(int n) { return 25.0f * std::sqrt(static_cast<float>(n) / 1000.0f); }
+
+// The same random draws for both engines (own generator, so nothing else disturbs it).
+struct Draws
+{
+    uint32_t state;
+    explicit Draws(uint32_t s) : state(s) {}
+    float Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state >> 8) * (1.0f / 16777216.0f);
+    }
+    Vector2 InDisk(float r)
+    {
+        const float a = Next() * 2.0f * kPi;
+        const float d = r * std::sqrt(Next());
+        return {d * std::cos(a), d * std::sin(a)};
+    }
+};
+
+struct Wall
+{
+    Vector2 center;
+    float angle; // radians, the radial direction
+    float halfTangent;
+};
+
+std::vector<Wall> Walls(float R)
+{
+    std::vector<Wall> walls;
+    for (int i = 0; i < 64; ++i)
+    {
+        const float a = 2.0f * kPi * static_cast<float>(i) / 64.0f;
+        walls.push_back({{(R + 0.5f) * std::cos(a), (R + 0.5f) * std::sin(a)}, a, (R + 1.0f) * kPi / 64.0f * 1.1f});
+    }
+    return walls;
+}
+
+// Targets per unit and the steering rule both engines share.
+struct Steering
+{
+    std::vector<Vector2> target;
+    Draws draws{0x9E3779B9u};
+    float R = 0.0f;
+    void Init(int n, float r)
+    {
+        R = r;
+        target.resize(static_cast<std::size_t>(n));
+        for (auto& t : target)
+            t = draws.InDisk(R - 1.0f);
+    }
+    Vector2 Velocity(int i, Vector2 p)
+    {
+        Vector2 d = target[static_cast<std::size_t>(i)] - p;
+        float l2 = d.x * d.x + d.y * d.y;
+        if (l2 < 1.0f)
+        {
+            target[static_cast<std::size_t>(i)] = draws.InDisk(R - 1.0f);
+            d = target[static_cast<std::size_t>(i)] - p;
+            l2 = d.x * d.x + d.y * d.y;
+        }
+        if (l2 < 1e-12f)
+            return {0.0f, 0.0f};
+        return d * (kSpeed / std::sqrt(l2));
+    }
+};
+
+std::vector<Vector2> StartPositions(int n)
+{
+    Draws d(12345u);
+    std::vector<Vector2> p(static_cast<std::size_t>(n));
+    for (auto& v : p)
+        v = d.InDisk(ArenaRadius(n) - 1.0f);
+    return p;
+}
+
+// Mean overlap of touching pairs (centres closer than a diameter), by a plain grid.
+double MeanPenetration(const std::vector<Vector2>& p)
+{
+    const float cell = 2.0f * kRadius;
+    std::map<std::pair<int, int>, std::vector<int>> grid;
+    for (int i = 0; i < static_cast<int>(p.size()); ++i)
+        grid[{static_cast<int>(std::floor(p[i].x / cell)), static_cast<int>(std::floor(p[i].y / cell))}].push_back(i);
+    double sum = 0.0;
+    long pairs = 0;
+    for (int i = 0; i < static_cast<int>(p.size()); ++i)
+    {
+        const int cx = static_cast<int>(std::floor(p[i].x / cell)), cy = static_cast<int>(std::floor(p[i].y / cell));
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+            {
+                auto it = grid.find({cx + dx, cy + dy});
+                if (it == grid.end())
+                    continue;
+                for (int j : it->second)
+                    if (j > i)
+                    {
+                        const Vector2 d = p[j] - p[i];
+                        const float dist = std::sqrt(d.x * d.x + d.y * d.y);
+                        if (dist < 2.0f * kRadius)
+                        {
+                            sum += 2.0f * kRadius - dist;
+                            ++pairs;
+                        }
+                    }
+            }
+    }
+    return pairs ? sum / static_cast<double>(pairs) : 0.0;
+}
+
+// Mean of the penetration after each of 10 further steps (one snapshot is noisy).
+template <class Crowd>
+double PenetrationOverSteps(Crowd& crowd)
+{
+    double sum = 0.0;
+    for (int i = 0; i < 10; ++i)
+    {
+        crowd.Tick();
+        sum += MeanPenetration(crowd.Positions());
+    }
+    return sum / 10.0;
+}
+
+struct Result
+{
+    double msPerStep = 0.0;
+    double penetration = 0.0;
+    double allocationsPerStep = 0.0;
+};
+std::map<std::pair<int, bool>, Result> g_Ours, g_Box2D;
+
+// ---- our engine ------------------------------------------------------------------------------
+
+class CrowdDriver : public Component
+{
+public:
+    std::vector<Rigidbody*> units;
+    Steering steering;
+    PhysicsWorld* world = nullptr;
+    int cursor = 0;
+    int step = 0;
+    std::array<Collider*, 4> small{};
+    std::array<Collider*, 1> first{};
+    std::array<Collider*, 50> boxHits{};
+    long hits = 0;
+
+    void FixedUpdate() override
+    {
+        const int n = static_cast<int>(units.size());
+        for (int i = 0; i < n; ++i)
+        {
+            const Vector3 p = units[static_cast<std::size_t>(i)]->position();
+            const Vector2 v = steering.Velocity(i, {p.x, p.z});
+            units[static_cast<std::size_t>(i)]->SetVelocity({v.x, 0.0f, v.y});
+        }
+        const uint32_t mask = 1u << kUnitLayer;
+        for (int q = 0; q < 100; ++q)
+        {
+            const Vector3 p = units[static_cast<std::size_t>((cursor + q) % n)]->position();
+            hits += world->OverlapSphereNonAlloc(p, 0.6f, small, mask);
+        }
+        for (int q = 0; q < 100; ++q)
+        {
+            const Vector3 p = units[static_cast<std::size_t>((cursor + 100 + q) % n)]->position();
+            hits += world->OverlapSphereNonAlloc(p, 12.0f, first, mask);
+        }
+        for (int q = 0; q < 10; ++q)
+        {
+            const Vector3 p = units[static_cast<std::size_t>((cursor + 200 + q) % n)]->position();
+            const Quaternion o = AngleAxis(static_cast<float>(step * 7 + q * 36), Vectors::up);
+            hits += world->OverlapBoxNonAlloc(p, {2.0f, 1.0f, 1.0f}, boxHits, o, mask);
+        }
+        cursor = (cursor + 210) % n;
+        ++step;
+    }
+};
+
+struct OurCrowd
+{
+    Scene scene{"bench"};
+    FrameLoop loop{scene};
+    PhysicsWorld world{loop};
+    CrowdDriver* driver = nullptr;
+
+    OurCrowd(int n, bool contacts)
+    {
+        Time::Reset();
+        Physics::ResetLayerCollisions();
+        if (!contacts)
+            Physics::IgnoreLayerCollision(kUnitLayer, kUnitLayer);
+        const float R = ArenaRadius(n);
+        for (const Wall& w : Walls(R))
+        {
+            GameObject* g = scene.CreateGameObject("wall");
+            g->transform()->SetPositionAndRotation({w.center.x, 0.0f, w.center.y},
+                                                   LookRotation({std::cos(w.angle), 0.0f, std::sin(w.angle)}));
+            g->AddComponent<BoxCollider>()->SetSize({2.0f * w.halfTangent, 2.0f, 1.0f});
+        }
+        driver = scene.CreateGameObject("driver")->AddComponent<CrowdDriver>();
+        driver->world = &world;
+        driver->steering.Init(n, R);
+        const std::vector<Vector2> start = StartPositions(n);
+        for (int i = 0; i < n; ++i)
+        {
+            GameObject* g = scene.CreateGameObject("unit");
+            g->SetLayer(kUnitLayer);
+            g->transform()->SetPosition({start[static_cast<std::size_t>(i)].x, 0.0f, start[static_cast<std::size_t>(i)].y});
+            auto* rb = g->AddComponent<Rigidbody>();
+            rb->SetConstraints(kFreezePositionY);
+            g->AddComponent<SphereCollider>()->SetRadius(kRadius);
+            driver->units.push_back(rb);
+        }
+    }
+    ~OurCrowd() { Physics::ResetLayerCollisions(); }
+
+    void Tick() { loop.Tick(kStep); }
+    std::vector<Vector2> Positions() const
+    {
+        std::vector<Vector2> p;
+        for (Rigidbody* rb : driver->units)
+        {
+            const Vector3 v = rb->position();
+            p.push_back({v.x, v.z});
+        }
+        return p;
+    }
+};
+
+void BM_Varnock(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool contacts = state.range(1) != 0;
+    auto crowd = std::make_unique<OurCrowd>(n, contacts);
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        crowd->Tick();
+    long steps = 0;
+    bench::AllocationScope allocations;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        crowd->Tick();
+        ++steps;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const uint64_t allocated = allocations.Count();
+    Result r;
+    r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
+    r.allocationsPerStep = static_cast<double>(allocated) / static_cast<double>(steps);
+    r.penetration = PenetrationOverSteps(*crowd);
+    g_Ours[{n, contacts}] = r;
+    state.counters["ms_per_step"] = r.msPerStep;
+    state.counters["penetration"] = r.penetration;
+    state.counters["allocs_per_step"] = r.allocationsPerStep;
+    benchmark::DoNotOptimize(crowd->driver->hits);
+}
+
+// ---- Box2D -----------------------------------------------------------------------------------
+
+struct Box2DCrowd
+{
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::vector<b2Body*> units;
+    Steering steering;
+    int cursor = 0;
+    int step = 0;
+    long hits = 0;
+
+    Box2DCrowd(int n, bool contacts)
+    {
+        const float R = ArenaRadius(n);
+        for (const Wall& w : Walls(R))
+        {
+            b2BodyDef bd;
+            bd.type = b2_staticBody;
+            bd.position.Set(w.center.x, w.center.y);
+            bd.angle = w.angle;
+            b2Body* body = world.CreateBody(&bd);
+            b2PolygonShape box;
+            box.SetAsBox(0.5f, w.halfTangent); // local x radial, y tangent
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.filter.categoryBits = 0x0001;
+            fd.filter.maskBits = 0xFFFF;
+            body->CreateFixture(&fd);
+        }
+        steering.Init(n, R);
+        const std::vector<Vector2> start = StartPositions(n);
+        for (int i = 0; i < n; ++i)
+        {
+            b2BodyDef bd;
+            bd.type = b2_dynamicBody;
+            bd.fixedRotation = true;
+            bd.position.Set(start[static_cast<std::size_t>(i)].x, start[static_cast<std::size_t>(i)].y);
+            b2Body* body = world.CreateBody(&bd);
+            b2CircleShape circle;
+            circle.m_radius = kRadius;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.density = 1.0f;
+            fd.friction = 0.0f;
+            fd.filter.categoryBits = 0x0002;
+            fd.filter.maskBits = contacts ? 0xFFFF : 0x0001;
+            body->CreateFixture(&fd);
+            units.push_back(body);
+        }
+    }
+
+    struct SphereQuery : b2QueryCallback
+    {
+        b2Vec2 c;
+        float r;
+        int capacity, count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            if (!(f->GetFilterData().categoryBits & 0x0002))
+                return true;
+            const b2Vec2 p = f->GetBody()->GetPosition();
+            const float rs = r + kRadius;
+            if ((p - c).LengthSquared() <= rs * rs)
+                ++count;
+            return count < capacity;
+        }
+    };
+    struct BoxQuery : b2QueryCallback
+    {
+        b2PolygonShape box;
+        b2Transform xf;
+        int capacity = 50, count = 0;
+        bool ReportFixture(b2Fixture* f) override
+        {
+            if (!(f->GetFilterData().categoryBits & 0x0002))
+                return true;
+            if (b2TestOverlap(&box, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
+                ++count;
+            return count < capacity;
+        }
+    };
+
+    void Tick()
+    {
+        const int n = static_cast<int>(units.size());
+        for (int i = 0; i < n; ++i)
+        {
+            const b2Vec2 p = units[static_cast<std::size_t>(i)]->GetPosition();
+            const Vector2 v = steering.Velocity(i, {p.x, p.y});
+            units[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(v.x, v.y));
+        }
+        auto sphere = [&](b2Vec2 c, float r, int capacity) {
+            SphereQuery q;
+            q.c = c;
+            q.r = r;
+            q.capacity = capacity;
+            b2AABB aabb;
+            aabb.lowerBound = c - b2Vec2(r, r);
+            aabb.upperBound = c + b2Vec2(r, r);
+            world.QueryAABB(&q, aabb);
+            hits += q.count;
+        };
+        for (int q = 0; q < 100; ++q)
+            sphere(units[static_cast<std::size_t>((cursor + q) % n)]->GetPosition(), 0.6f, 4);
+        for (int q = 0; q < 100; ++q)
+            sphere(units[static_cast<std::size_t>((cursor + 100 + q) % n)]->GetPosition(), 12.0f, 1);
+        for (int q = 0; q < 10; ++q)
+        {
+            BoxQuery bq;
+            const b2Vec2 c = units[static_cast<std::size_t>((cursor + 200 + q) % n)]->GetPosition();
+            // Half extents 2 (x) by 1 (z) turned about the up axis, as on our side.
+            const float angle = -static_cast<float>(step * 7 + q * 36) * kPi / 180.0f;
+            bq.box.SetAsBox(2.0f, 1.0f);
+            bq.xf.Set(c, angle);
+            b2AABB aabb;
+            bq.box.ComputeAABB(&aabb, bq.xf, 0);
+            world.QueryAABB(&bq, aabb);
+            hits += bq.count;
+        }
+        cursor = (cursor + 210) % n;
+        ++step;
+        world.Step(kStep, 8, 3);
+    }
+
+    std::vector<Vector2> Positions() const
+    {
+        std::vector<Vector2> p;
+        for (b2Body* b : units)
+            p.push_back({b->GetPosition().x, b->GetPosition().y});
+        return p;
+    }
+};
+
+void BM_Box2D(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool contacts = state.range(1) != 0;
+    auto crowd = std::make_unique<Box2DCrowd>(n, contacts);
+    for (int i = 0; i < kWarmUpSteps; ++i)
+        crowd->Tick();
+    long steps = 0;
+    bench::AllocationScope allocations;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state)
+    {
+        crowd->Tick();
+        ++steps;
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    Result r;
+    r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
+    r.allocationsPerStep = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
+    r.penetration = PenetrationOverSteps(*crowd);
+    g_Box2D[{n, contacts}] = r;
+    state.counters["ms_per_step"] = r.msPerStep;
+    state.counters["penetration"] = r.penetration;
+    benchmark::DoNotOptimize(crowd->hits);
+}
+
+const std::vector<int64_t> kSizes = {500, 1000, 2000, 5000, 10000};
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    for (int contacts : {1, 0})
+        for (int64_t n : kSizes)
+            b->Args({n, contacts});
+    b->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+BENCHMARK(BM_Varnock)->Apply(Sizes);
+BENCHMARK(BM_Box2D)->Apply(Sizes);
+
+void PrintTable()
+{
+    std::printf("\n%-8s %-9s %12s %12s %8s %12s %12s %14s\n", "N", "contacts", "ours ms", "Box2D ms", "ratio",
+                "ours pen", "Box2D pen", "ours allocs");
+    for (int contacts : {1, 0})
+        for (int64_t n : kSizes)
+        {
+            const auto key = std::make_pair(static_cast<int>(n), contacts != 0);
+            if (!g_Ours.count(key) || !g_Box2D.count(key))
+                continue;
+            const Result& o = g_Ours[key];
+            const Result& b = g_Box2D[key];
+            std::printf("%-8lld %-9s %12.4f %12.4f %7.1fx %12.4f %12.4f %14.2f\n", static_cast<long long>(n),
+                        contacts ? "on" : "off", o.msPerStep, b.msPerStep, b.msPerStep / o.msPerStep, o.penetration,
+                        b.penetration, o.allocationsPerStep);
+        }
+    std::printf("(allocations counted through operator new; Box2D allocates with malloc and is not counted)\n\n");
+}
+
+void RecordGoals()
+{
+    char buf[128];
+    if (g_Ours.count({5000, true}) && g_Box2D.count({5000, true}))
+    {
+        const Result& o = g_Ours[{5000, true}];
+        const Result& b = g_Box2D[{5000, true}];
+        const double ratio = b.msPerStep / o.msPerStep;
+        std::snprintf(buf, sizeof buf, "%.1fx (%.3f ms vs Box2D %.3f ms)", ratio, o.msPerStep, b.msPerStep);
+        bench::RecordTarget("speed vs Box2D, contacts on, N=5000", buf, ">= 5x", ratio >= 5.0);
+        const double pen = o.penetration / b.penetration;
+        std::snprintf(buf, sizeof buf, "%.2fx (%.4f vs Box2D %.4f)", pen, o.penetration, b.penetration);
+        bench::RecordTarget("mean penetration vs Box2D, contacts on, N=5000", buf, "<= 1.5x", pen <= 1.5);
+    }
+    if (g_Ours.count({10000, false}) && g_Box2D.count({10000, false}))
+    {
+        const Result& o = g_Ours[{10000, false}];
+        const Result& b = g_Box2D[{10000, false}];
+        const double ratio = b.msPerStep / o.msPerStep;
+        std::snprintf(buf, sizeof buf, "%.1fx (%.3f ms vs Box2D %.3f ms)", ratio, o.msPerStep, b.msPerStep);
+        bench::RecordTarget("speed vs Box2D, contacts off, N=10000", buf, ">= 20x", ratio >= 20.0);
+    }
+    for (bool contacts : {true, false})
+        if (g_Ours.count({1000, contacts}) && g_Ours.count({10000, contacts}))
+        {
+            const double growth =
+                (g_Ours[{10000, contacts}].msPerStep / 10000.0) / (g_Ours[{1000, contacts}].msPerStep / 1000.0);
+            std::snprintf(buf, sizeof buf, "%.2f (cost per unit at N=10000 / at N=1000)", growth);
+            bench::RecordTarget(std::string("linear growth, contacts ") + (contacts ? "on" : "off"), buf, "<= 1.20",
+                                growth <= 1.20);
+        }
+    if (!g_Ours.empty())
+    {
+        double worst = 0.0;
+        for (const auto& [key, r] : g_Ours)
+            worst = std::max(worst, r.allocationsPerStep);
+        std::snprintf(buf, sizeof buf, "%.2f (worst of %zu runs)", worst, g_Ours.size());
+        bench::RecordTarget("heap allocations per step after warm-up", buf, "0", worst == 0.0);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    PrintTable();
+    RecordGoals();
+    return bench::PrintTargets() == 0 ? 0 : 1;
+}
