@@ -1,5 +1,7 @@
 #include "game/devtools/RenderSandbox.h"
 
+#include "game/devtools/SandboxShapes.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Rotation.h"
@@ -28,26 +30,6 @@ struct Xorshift
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
-std::shared_ptr<Material> Mat(const char* paletteName, bool transparent = false)
-{
-    auto m = Material::Create(Palette::Get(paletteName), transparent);
-    m->name = paletteName;
-    return m;
-}
-
-GameObject* Shape(Scene& scene, const char* name, PrimitiveType type, const std::shared_ptr<Material>& material,
-                  const Vector3& position, const Vector3& scale, Transform* parent = nullptr)
-{
-    GameObject* g = scene.CreateGameObject(name);
-    if (parent)
-        g->transform()->SetParent(parent, false);
-    g->transform()->SetLocalPosition(position);
-    g->transform()->SetLocalScale(scale);
-    auto* r = g->AddComponent<MeshRenderer>();
-    r->SetMesh(type);
-    r->SetSharedMaterial(material);
-    return g;
-}
 } // namespace
 
 void RenderSandboxDirector::Update()

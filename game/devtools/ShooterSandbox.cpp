@@ -1,5 +1,7 @@
 #include "game/devtools/ShooterSandbox.h"
 
+#include "game/devtools/SandboxShapes.h"
+
 #include "engine/loop/Loop.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -22,26 +24,6 @@ ShooterSandbox::~ShooterSandbox() = default;
 
 namespace
 {
-std::shared_ptr<Material> Mat(const char* paletteName)
-{
-    auto m = Material::Create(Palette::Get(paletteName));
-    m->name = paletteName;
-    return m;
-}
-
-GameObject* Shape(Scene& scene, const char* name, PrimitiveType type, const std::shared_ptr<Material>& material,
-                  const Vector3& position, const Vector3& scale, Transform* parent = nullptr)
-{
-    GameObject* g = scene.CreateGameObject(name);
-    if (parent)
-        g->transform()->SetParent(parent, false);
-    g->transform()->SetLocalPosition(position);
-    g->transform()->SetLocalScale(scale);
-    auto* r = g->AddComponent<MeshRenderer>();
-    r->SetMesh(type);
-    r->SetSharedMaterial(material);
-    return g;
-}
 
 std::unique_ptr<IncrementalFramework::IncrementalData> Upgrade(const char* key, float value)
 {
