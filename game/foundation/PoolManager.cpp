@@ -38,6 +38,52 @@ PoolObject* PoolFreeList::PopFront()
     return nullptr;
 }
 
+// ---- PoolUsedList ----------------------------------------------------------------------------
+
+void PoolUsedList::PushBack(PoolObject* object)
+{
+    if (m_Slots.size() == m_Slots.capacity() && m_Count < m_Slots.size())
+        SqueezeHoles();
+    object->m_UsedSlot = m_Slots.size();
+    m_Slots.push_back(Slot{object, true});
+    ++m_Count;
+}
+
+bool PoolUsedList::Remove(PoolObject* object)
+{
+    std::size_t slot = object->m_UsedSlot;
+    if (slot >= m_Slots.size() || !m_Slots[slot].m_Filled || m_Slots[slot].m_Object.Get() != object)
+        return false; // never handed out from this list (the slot is another copy's or gone)
+    RemoveAt(slot);
+    return true;
+}
+
+void PoolUsedList::RemoveAt(std::size_t i)
+{
+    if (!m_Slots[i].m_Filled)
+        return;
+    m_Slots[i] = Slot{};
+    --m_Count;
+    // Trailing holes go at once, so a list returned from its end stays short.
+    while (!m_Slots.empty() && !m_Slots.back().m_Filled)
+        m_Slots.pop_back();
+}
+
+void PoolUsedList::SqueezeHoles()
+{
+    // Stable: hand-out order is what ReturnAllPoolObjects walks.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Slots.size(); ++i)
+    {
+        if (!m_Slots[i].m_Filled)
+            continue;
+        if (PoolObject* object = m_Slots[i].m_Object.Get())
+            object->m_UsedSlot = kept;
+        m_Slots[kept++] = m_Slots[i];
+    }
+    m_Slots.resize(kept);
+}
+
 // ---- PoolManager -----------------------------------------------------------------------------
 
 void PoolManager::DescribeFields(engine::TypeBuilder<PoolManager>& t)
@@ -83,7 +129,7 @@ void PoolManager::Initialize()
         poolType->Initialize();
         // 2. Empty free and used lists.
         PoolFreeList& pool = m_Pool[poolType];
-        m_UsedObject[poolType].reserve(poolType->Size());
+        m_UsedObject[poolType].Reserve(poolType->Size());
         // 3. The container, named after the descriptor.
         engine::GameObject* container = engine::GameObject::Create(poolType->GetName(), GetScene());
         container->transform()->SetParent(transform(), false);
@@ -96,7 +142,8 @@ void PoolManager::Initialize()
     }
 }
 
-PoolObject* PoolManager::CreateNewObjectToPool(PoolDatas* _PoolType, PoolFreeList& _Pool, engine::Transform* _Container)
+PoolObject* PoolManager::CreateNewObjectToPool(PoolDatas* _PoolType, PoolFreeList& _Pool,
+                                               engine::Transform* _Container)
 {
     PoolObject* prefab = _PoolType->Prefab();
     if (!prefab)
@@ -138,7 +185,7 @@ PoolObject* PoolManager::TakeFromPool(PoolDatas* _PoolType)
     }
     // 2. The copy free the longest moves to the used list.
     copy->m_IsInPool = false;
-    m_UsedObject[_PoolType].push_back(copy);
+    m_UsedObject[_PoolType].PushBack(copy);
     // 3. Active, still under the container.
     copy->gameObject()->SetActive(true);
     return copy;
@@ -157,19 +204,16 @@ void PoolManager::ReturnToPool(PoolObject* _PObject)
     if (_PObject->m_IsInPool)
     {
         // Appending it again would let two owners receive the same copy.
-        engine::Log::Warning("PoolManager.ReturnToPool: " + _PObject->GetObjectName() + " is already in pool " +
-                                 poolType->GetName(),
+        engine::Log::Warning("PoolManager.ReturnToPool: " + _PObject->GetObjectName() +
+                                 " is already in pool " + poolType->GetName(),
                              this);
         return;
     }
     // 1. Back into the free list.
     _PObject->m_IsInPool = true;
     m_Pool[poolType].PushBack(_PObject);
-    // 2. Out of the used list.
-    auto& used = m_UsedObject[poolType];
-    auto it = std::find_if(used.begin(), used.end(), [&](const auto& ref) { return ref.Get() == _PObject; });
-    if (it != used.end())
-        used.erase(it);
+    // 2. Out of the used list, if it is there.
+    m_UsedObject[poolType].Remove(_PObject);
     // 3. Under the container, inactive.
     _PObject->transform()->SetParent(m_PoolContainers[poolType].Get(), true);
     _PObject->gameObject()->SetActive(false);
@@ -186,16 +230,17 @@ void PoolManager::ReturnAllPoolObjects(PoolDatas* _PoolType)
 {
     if (!IsListed(_PoolType, "ReturnAllPoolObjects"))
         return;
-    auto& used = m_UsedObject[_PoolType];
-    for (std::size_t i = used.size(); i-- > 0;)
+    PoolUsedList& used = m_UsedObject[_PoolType];
+    for (std::size_t i = used.SlotCount(); i-- > 0;)
     {
-        if (i >= used.size())
+        if (i >= used.SlotCount())
             continue; // a return hook changed the list under us
-        PoolObject* copy = used[i].Get();
+        PoolObject* copy = used.At(i);
         if (!copy || copy->PoolType() != _PoolType)
         {
-            // Destroyed by its owner, or moved to another pool: it is no longer handed out here.
-            used.erase(used.begin() + static_cast<std::ptrdiff_t>(i));
+            // A hole, a copy destroyed by its owner, or one moved to another pool: it is no longer
+            // handed out here.
+            used.RemoveAt(i);
             if (copy)
                 ReturnToPool(copy);
             continue;
@@ -213,7 +258,7 @@ std::size_t PoolManager::FreeCount(const PoolDatas* _PoolType) const
 std::size_t PoolManager::UsedCount(const PoolDatas* _PoolType) const
 {
     auto it = m_UsedObject.find(_PoolType);
-    return it == m_UsedObject.end() ? 0 : it->second.size();
+    return it == m_UsedObject.end() ? 0 : it->second.Size();
 }
 
 const PoolFreeList* PoolManager::FreeList(const PoolDatas* _PoolType) const

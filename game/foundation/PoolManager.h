@@ -11,7 +11,8 @@
 // them. Returning a copy that is already free is ignored with a warning, so one copy can never be
 // handed out twice at once. A copy destroyed by its owner simply drops out of the pool.
 //
-// After the pools are set up, taking and returning copies allocates nothing unless a pool grows.
+// After the pools are set up, taking and returning copies allocates nothing unless a pool grows,
+// and each take or return costs the same whatever the pool's size.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
@@ -42,6 +43,39 @@ private:
     std::size_t m_Count = 0;
 };
 
+// The handed-out copies of one pool in hand-out order. Each copy remembers its slot, so removing
+// it leaves a hole in O(1) instead of searching and shifting; holes are squeezed out (order kept)
+// when the slots run out, before the vector would grow. Steady taking and returning does not
+// touch the heap.
+class PoolUsedList
+{
+public:
+    // Copies handed out and not yet returned (a copy destroyed by its owner counts until the
+    // holes are next squeezed out).
+    std::size_t Size() const { return m_Count; }
+    // Slots in use, holes included; At(i) for i below this, oldest hand-out first.
+    std::size_t SlotCount() const { return m_Slots.size(); }
+    // The copy in slot i; null for a hole or a destroyed copy.
+    PoolObject* At(std::size_t i) const { return m_Slots[i].m_Object.Get(); }
+    void Reserve(std::size_t count) { m_Slots.reserve(count); }
+    void PushBack(PoolObject* object);
+    // Removes the copy if it is in the list; false when it is not.
+    bool Remove(PoolObject* object);
+    // Empties slot i (a destroyed copy, or one that moved to another pool).
+    void RemoveAt(std::size_t i);
+
+private:
+    void SqueezeHoles();
+
+    struct Slot
+    {
+        engine::Ref<PoolObject> m_Object;
+        bool m_Filled = false; // still holds a handed-out copy (alive or destroyed since)
+    };
+    std::vector<Slot> m_Slots;
+    std::size_t m_Count = 0;
+};
+
 class PoolManager : public engine::Component
 {
     VARNOCK_FIELDS(PoolManager);
@@ -64,8 +98,7 @@ public:
     // A copy of the pool, activated, with its component T (looked for among its children too when
     // `_GetComponentInChildren`); null when the pool is not one of this manager's or the copy has
     // no T (the copy is handed out all the same).
-    template <class T>
-    T* GetFromPool(PoolDatas* _PoolType, bool _GetComponentInChildren);
+    template <class T> T* GetFromPool(PoolDatas* _PoolType, bool _GetComponentInChildren);
 
     // Puts a copy back into the free list of its own pool, under the pool's container, inactive.
     void ReturnToPool(PoolObject* _PObject);
@@ -76,7 +109,8 @@ public:
 
     // Makes one more copy of the pool's template under `_Container` and appends it, inactive, to
     // `_Pool`.
-    PoolObject* CreateNewObjectToPool(PoolDatas* _PoolType, PoolFreeList& _Pool, engine::Transform* _Container);
+    PoolObject* CreateNewObjectToPool(PoolDatas* _PoolType, PoolFreeList& _Pool,
+                                      engine::Transform* _Container);
 
     // Introspection for tools and tests.
     std::size_t FreeCount(const PoolDatas* _PoolType) const;
@@ -89,15 +123,14 @@ private:
     bool IsListed(const PoolDatas* _PoolType, const char* operation) const;
 
     std::unordered_map<const PoolDatas*, PoolFreeList> m_Pool;
-    std::unordered_map<const PoolDatas*, std::vector<engine::Ref<PoolObject>>> m_UsedObject;
+    std::unordered_map<const PoolDatas*, PoolUsedList> m_UsedObject;
     std::unordered_map<const PoolDatas*, engine::Ref<engine::Transform>> m_PoolContainers;
     bool m_IsDuplicate = false;
 
     static inline engine::Ref<PoolManager> _Instance;
 };
 
-template <class T>
-T* PoolManager::GetFromPool(PoolDatas* _PoolType, bool _GetComponentInChildren)
+template <class T> T* PoolManager::GetFromPool(PoolDatas* _PoolType, bool _GetComponentInChildren)
 {
     PoolObject* copy = TakeFromPool(_PoolType);
     if (!copy)

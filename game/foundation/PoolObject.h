@@ -4,6 +4,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 
+#include <cstddef>
+
 class PoolDatas;
 
 class PoolObject : public engine::Component
@@ -27,6 +29,9 @@ public:
 
 private:
     friend class PoolManager;
+    friend class PoolUsedList;
     engine::Ref<PoolDatas> m_PoolType;
     bool m_IsInPool = false;
+    // Where this copy sits in its pool's used list while handed out (checked before use).
+    std::size_t m_UsedSlot = 0;
 };

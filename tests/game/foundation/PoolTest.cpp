@@ -40,11 +40,13 @@ protected:
     PoolManager* MakeManager(std::vector<PoolDatas*> pools)
     {
         PoolManager* manager = nullptr;
-        Author([&] {
-            manager = scene().CreateGameObject("Pools")->AddComponent<PoolManager>();
-            for (PoolDatas* pool : pools)
-                manager->m_PoolsDatas.push_back(pool);
-        });
+        Author(
+            [&]
+            {
+                manager = scene().CreateGameObject("Pools")->AddComponent<PoolManager>();
+                for (PoolDatas* pool : pools)
+                    manager->m_PoolsDatas.push_back(pool);
+            });
         Frame(); // Start sets the pools up
         return manager;
     }
@@ -165,6 +167,34 @@ TEST_F(PoolTest, ReturnAllGivesBackEveryHandedOutCopy)
     EXPECT_EQ(manager->FreeCount(units), 2u);
     // Walked from the last handed out to the first: b became free first.
     EXPECT_EQ(units->Get<Payload>(true)->id, 2);
+}
+
+TEST_F(PoolTest, ReturnAllKeepsHandOutOrderAfterReturnsFromTheMiddle)
+{
+    PoolDatas* units = MakePool("Units", 4);
+    PoolManager* manager = MakeManager({units});
+    std::vector<Payload*> out;
+    for (int id = 1; id <= 4; ++id)
+    {
+        out.push_back(units->Get<Payload>(true));
+        out.back()->id = id;
+    }
+    // Holes in the middle of the used list, then refilled (the used list is full: the holes are
+    // squeezed out before it would grow).
+    out[1]->GetComponentInParent<PoolObject>()->Clear();
+    out[2]->GetComponentInParent<PoolObject>()->Clear();
+    EXPECT_EQ(manager->UsedCount(units), 2u);
+    EXPECT_EQ(units->Get<Payload>(true)->id, 2);
+    EXPECT_EQ(units->Get<Payload>(true)->id, 3);
+    Payload* grown = units->Get<Payload>(true);
+    grown->id = 5;
+    EXPECT_EQ(manager->UsedCount(units), 5u);
+
+    // Handed out 1, 4, 2, 3, 5: walked back from the last, so they come out again 5, 3, 2, 4, 1.
+    manager->ReturnAllPoolObjects(units);
+    EXPECT_EQ(manager->UsedCount(units), 0u);
+    for (int id : {5, 3, 2, 4, 1})
+        EXPECT_EQ(units->Get<Payload>(true)->id, id);
 }
 
 TEST_F(PoolTest, ACopyReturnedTwiceIsHandedOutOnlyOnce)
