@@ -12,6 +12,7 @@
 // While the body is not registered with a world (its object inactive, or no PhysicsWorld for its
 // scene yet) the values below are kept on the component and handed to the world on registration.
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsBodies.h"
@@ -44,6 +45,10 @@ enum RigidbodyConstraints : uint32_t
 class Rigidbody final : public Component
 {
 public:
+    // Bodies made one after another sit next to each other, so game code walking a crowd's bodies
+    // streams through memory (see BlockPool.h).
+    VARNOCK_POOLED(Rigidbody)
+
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other); // same settings and velocity, unregistered
     ~Rigidbody() override;
