@@ -12,6 +12,7 @@
 // While the body is not registered with a world (its object inactive, or no PhysicsWorld for its
 // scene yet) the values below are kept on the component and handed to the world on registration.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -44,6 +45,8 @@ enum RigidbodyConstraints : uint32_t
 
 class Rigidbody final : public Component
 {
+    VARNOCK_FIELDS(Rigidbody); // content fields: PhysicsFields.cpp
+
 public:
     // Bodies made one after another sit next to each other, so game code walking a crowd's bodies
     // streams through memory (see BlockPool.h).
