@@ -211,7 +211,27 @@ int PhysicsWorld::AddBodySlot(Rigidbody* rb)
     }
     rb->m_HasMove = rb->m_HasRotate = false;
     ReadBody(b);
+    if (m_Bodies.owner.capacity() != m_ScratchReservedFor)
+        ReserveStepScratch(m_Bodies.owner.capacity());
     return b;
+}
+
+void PhysicsWorld::ReserveStepScratch(std::size_t n)
+{
+    // Sized from the bodies' room (which grows by doubling as bodies register), so a step never
+    // grows its scratch when a crowd creeps up to a new peak; only a step with more contacts
+    // than 8 per body grows the pair list (by doubling).
+    m_ScratchReservedFor = n;
+    for (auto* v : {&m_X0, &m_Y0, &m_Z0, &m_Sx, &m_Sy, &m_Sz, &m_Sr, &m_Sw})
+        v->reserve(n);
+    m_SLayer.reserve(n);
+    for (auto* v : {&m_Dyn.entries, &m_Dyn.cellOf, &m_DynExtras, &m_Scratch})
+        v->reserve(n);
+    m_Pairs.reserve(8 * n);
+    m_StaticPairs.reserve(n / 2 + 256);
+    // The dynamic grid has at most 4 cells per sphere and 1024 more (see BuildDynamicGrid).
+    m_Dyn.start.reserve(4 * n + 1026);
+    m_Cursor.reserve(4 * n + 1026);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody* rb)
@@ -1008,11 +1028,6 @@ void PhysicsWorld::SolveContacts()
     if (count == 0)
         return;
     const int32_t* entries = g.entries.data();
-    // Room for the usual number of contacts, so steady steps never grow these.
-    if (m_Pairs.capacity() < static_cast<std::size_t>(count) * 8)
-        m_Pairs.reserve(static_cast<std::size_t>(count) * 8);
-    if (m_StaticPairs.capacity() < static_cast<std::size_t>(count) / 2 + 256)
-        m_StaticPairs.reserve(static_cast<std::size_t>(count) / 2 + 256);
 
     // Which layers are present, and whether any two of them meet.
     uint32_t present = 0;
