@@ -203,11 +203,13 @@ int PhysicsWorld::AddBodySlot(Rigidbody* rb)
     {
         m_Bodies.movePosition[b] = rb->m_MovePosition;
         m_Bodies.flags[b] |= kBodyMovePending;
+        ++m_Bodies.movesPending;
     }
     if (rb->m_HasRotate)
     {
         m_Bodies.moveRotation[b] = rb->m_MoveRotation;
         m_Bodies.flags[b] |= kBodyRotatePending;
+        ++m_Bodies.movesPending;
     }
     rb->m_HasMove = rb->m_HasRotate = false;
     ReadBody(b);
@@ -229,9 +231,9 @@ void PhysicsWorld::ReserveStepScratch(std::size_t n)
         v->reserve(n);
     m_Pairs.reserve(8 * n);
     m_StaticPairs.reserve(n / 2 + 256);
-    // The dynamic grid has at most 4 cells per sphere and 1024 more (see BuildDynamicGrid).
-    m_Dyn.start.reserve(4 * n + 1026);
-    m_Cursor.reserve(4 * n + 1026);
+    // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid).
+    m_Dyn.start.reserve(2 * n + 1026);
+    m_Cursor.reserve(2 * n + 1026);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody* rb)
@@ -678,6 +680,9 @@ void PhysicsWorld::Step(float dt)
 void PhysicsWorld::ApplyMoves()
 {
     PhysicsBodies& B = m_Bodies;
+    if (B.movesPending == 0)
+        return;
+    B.movesPending = 0;
     for (int b = 0; b < B.Size(); ++b)
     {
         const uint16_t f = B.flags[b];
@@ -968,8 +973,10 @@ void PhysicsWorld::BuildDynamicGrid()
         return;
     }
     // One sphere per cell centre; cells of a diameter find every touching pair in the 3x3 block.
+    // At most about two cells per sphere (coarser when the spheres spread thin): the cells are
+    // walked and summed every step, and a sparse grid costs more in empty cells than it saves.
     g.cell = std::max(2.0f * maxR * m_CellScale, 0.05f);
-    const double cap = 4.0 * count + 1024.0;
+    const double cap = 2.0 * count + 1024.0;
     for (;;)
     {
         const double cx = std::floor((maxX - minX) / g.cell) + 1.0, cz = std::floor((maxZ - minZ) / g.cell) + 1.0;
