@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/render/Palette.h"
 #include "game/economy/DMIncrementalData.h"
 #include "game/economy/IncrementalData.h"
 #include "game/foundation/PoolDatas.h"
@@ -11,6 +12,9 @@ namespace
 {
 TEST(ShippedContent, LoadsWithoutFaultsAndPricesAsDesigned)
 {
+    std::string error;
+    // Materials and scenery name palette colours, which a game start reads first.
+    ASSERT_TRUE(engine::Palette::Load("content/palette.txt", error)) << error;
     engine::AssetDatabase content;
     const engine::ContentFaults faults = content.LoadFolder("content");
     for (const engine::ContentFault& fault : faults)
