@@ -11,6 +11,7 @@ struct SimOptions
     unsigned randomState = 1;
     float frameTime = 1.0f / 60.0f;
     int unitsPerSide = 300;
+    std::string content = "content"; // the folder the crowd's prefabs and pools are read from
 };
 int RunSim(const SimOptions& options);
 

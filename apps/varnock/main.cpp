@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
     simCommand->add_option("--units", sim.unitsPerSide, "Units per side in the crowd battle")
         ->check(CLI::Range(0, 20000));
+    simCommand->add_option("--content", sim.content, "Content folder with the crowd's prefabs (default: content)");
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");

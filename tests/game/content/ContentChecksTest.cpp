@@ -12,13 +12,14 @@ namespace
 {
 TEST(ShippedContent, LoadsWithoutFaultsAndPricesAsDesigned)
 {
-    std::string error;
-    // Materials and scenery name palette colours, which a game start reads first.
-    ASSERT_TRUE(engine::Palette::Load("content/palette.txt", error)) << error;
+    // The palette first, as a game start reads it, so that materials' palette colours are checked.
+    std::string paletteError;
+    EXPECT_TRUE(engine::Palette::Load("content/palette.txt", paletteError)) << paletteError;
     engine::AssetDatabase content;
     const engine::ContentFaults faults = content.LoadFolder("content");
     for (const engine::ContentFault& fault : faults)
         ADD_FAILURE() << fault.ToString();
+    engine::Palette::Clear();
 
     for (const char* name : {"ChargeSpeed", "MaxUnits", "Reward", "GiantPower"})
     {
