@@ -1,23 +1,38 @@
 // varnock check [DIR]: loads a content folder with every check a game start makes and lists every
-// fault; the exit code is 1 when there is any.
+// fault; the exit code is 1 when there is any. The folder's palette.txt is read first, as a game
+// start does, so that materials naming palette colours are checked against it.
 #include "Commands.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/render/Palette.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace varnock
 {
 int RunCheck(const CheckOptions& options)
 {
+    std::size_t paletteFaults = 0;
+    const std::filesystem::path palette = std::filesystem::path(options.folder) / "palette.txt";
+    if (std::filesystem::exists(palette))
+    {
+        std::string error;
+        if (!engine::Palette::Load(palette.string(), error))
+        {
+            std::printf("%s\n", error.c_str());
+            paletteFaults = 1;
+        }
+    }
     engine::AssetDatabase database;
     engine::ContentFaults faults = database.LoadFolder(options.folder);
     for (const engine::ContentFault& fault : faults)
         std::printf("%s\n", fault.ToString().c_str());
-    if (!faults.empty())
+    if (!faults.empty() || paletteFaults)
     {
-        std::printf("%s: %zu fault%s; the game would refuse to start\n", options.folder.c_str(), faults.size(),
-                    faults.size() == 1 ? "" : "s");
+        const std::size_t count = faults.size() + paletteFaults;
+        std::printf("%s: %zu fault%s; the game would refuse to start\n", options.folder.c_str(), count,
+                    count == 1 ? "" : "s");
         return 1;
     }
     std::printf("%s: %zu assets, %zu prefabs, %zu scenes, no faults\n", options.folder.c_str(),

@@ -23,6 +23,11 @@
 //     }
 //     VARNOCK_REGISTER_COMPONENT(Gate, "Gate");
 //
+// A value kept behind accessors is read with Property instead of Field:
+//
+//     t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius,
+//                [](const float& r, engine::Validation& v) { if (r < 0) v.Fault("", "a negative radius", "0 or more"); });
+//
 // VARNOCK_REGISTER_ASSET for data assets (types derived from engine::Asset), VARNOCK_REGISTER_RECORD
 // for plain records nested in fields, VARNOCK_REGISTER_ENUM for the member names of an enumeration.
 // Component registration also tells the core how to copy the type (ComponentTypes::Register), so
@@ -39,6 +44,7 @@
 #include "engine/core/GameObject.h"
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,6 +68,41 @@ public:
         field.expected = &ExpectedText<M>;
         field.read = [member](void* owner, const nlohmann::json& value, ReadContext& context) {
             ReadValue(static_cast<T*>(owner)->*member, value, context);
+        };
+        m_Info.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // A serialised value read through the type's accessors rather than a member: for state kept
+    // outside plain members, or a value that must go through a setter. `get` gives the value the
+    // content is read into (and what stays when the read fails); `set` receives the read value.
+    // Either may be a member function (of T or a base) or a callable taking the object first.
+    // `check`, when given, sees the value as written before `set` and refuses it by reporting a
+    // fault (pointers are relative to the field: "" for the value itself); a refused or unreadable
+    // value never reaches `set`.
+    template <class Get, class Set>
+    TypeBuilder& Property(std::string name, Get get, Set set,
+                          std::function<void(const std::remove_cvref_t<std::invoke_result_t<Get, const T&>>& value,
+                                             Validation& validation)>
+                              check = {})
+    {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const T&>>;
+        static_assert(std::is_invocable_v<Set, T&, const V&>, "the setter must take the getter's value");
+        FieldInfo field;
+        field.name = std::move(name);
+        field.expected = &ExpectedText<V>;
+        field.read = [get, set, check](void* owner, const nlohmann::json& json, ReadContext& context) {
+            T& object = *static_cast<T*>(owner);
+            V value = std::invoke(get, std::as_const(object));
+            const int faultsBefore = context.FaultCount();
+            ReadValue(value, json, context);
+            if (check && context.FaultCount() == faultsBefore)
+            {
+                Validation validation(context);
+                check(value, validation);
+            }
+            if (context.FaultCount() == faultsBefore)
+                std::invoke(set, object, value);
         };
         m_Info.fields.push_back(std::move(field));
         return *this;

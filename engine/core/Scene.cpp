@@ -136,33 +136,19 @@ void Scene::RunPendingStarts()
     --m_Iterating;
 }
 
-void Scene::CallFixedUpdate()
-{
-    ++m_Iterating;
-    const std::size_t n = m_Updates.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = m_Updates[i]; c && c->m_Started)
-            c->FixedUpdate();
-    --m_Iterating;
-}
+void Scene::CallFixedUpdate() { CallEachStarted(&Component::FixedUpdate); }
+void Scene::CallUpdate() { CallEachStarted(&Component::Update); }
+void Scene::CallLateUpdate() { CallEachStarted(&Component::LateUpdate); }
 
-void Scene::CallUpdate()
+void Scene::CallEachStarted(void (Component::*hook)())
 {
+    // Components added during the pass sit past `n` and first run next frame; one turned off
+    // leaves a null slot, closed when the frame flushes its destroyed objects.
     ++m_Iterating;
     const std::size_t n = m_Updates.size();
     for (std::size_t i = 0; i < n; ++i)
         if (Component* c = m_Updates[i]; c && c->m_Started)
-            c->Update();
-    --m_Iterating;
-}
-
-void Scene::CallLateUpdate()
-{
-    ++m_Iterating;
-    const std::size_t n = m_Updates.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = m_Updates[i]; c && c->m_Started)
-            c->LateUpdate();
+            (c->*hook)();
     --m_Iterating;
 }
 

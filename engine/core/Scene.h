@@ -76,6 +76,7 @@ public:
     int UpdateListSize() const { return static_cast<int>(m_Updates.size()); }
 
 private:
+    void CallEachStarted(void (Component::*hook)());
     friend class GameObject;
     friend class Component;
     friend GameObject* InstantiateTree(const GameObject&, Transform*, Scene*, CloneScope&, const Vector3*, const Quaternion*);

@@ -2,12 +2,15 @@
 // BoxCollider: an oriented box, `center` and `size` in the object's local space (so the world box is
 // size × scale, turned with the transform).
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 
 namespace engine
 {
 class BoxCollider final : public Collider
 {
+    VARNOCK_FIELDS(BoxCollider); // content fields: PhysicsFields.cpp
+
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;

@@ -10,6 +10,7 @@
 // while it is on (enabled, object active). Disabling, enabling, changing the shape or the trigger
 // flag, and changing the object's layer are seen by the next query.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -28,6 +29,8 @@ enum class ColliderShape : uint8_t
 
 class Collider : public Component
 {
+    VARNOCK_FIELDS(Collider); // content fields: PhysicsFields.cpp
+
 public:
     ~Collider() override;
 

@@ -12,6 +12,7 @@
 // While the body is not registered with a world (its object inactive, or no PhysicsWorld for its
 // scene yet) the values below are kept on the component and handed to the world on registration.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsBodies.h"
@@ -43,6 +44,8 @@ enum RigidbodyConstraints : uint32_t
 
 class Rigidbody final : public Component
 {
+    VARNOCK_FIELDS(Rigidbody); // content fields: PhysicsFields.cpp
+
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other); // same settings and velocity, unregistered

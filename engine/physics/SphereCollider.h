@@ -2,12 +2,15 @@
 // SphereCollider: a sphere, `center` in the object's local space, `radius` scaled by the largest
 // absolute axis of the object's world scale.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 
 namespace engine
 {
 class SphereCollider final : public Collider
 {
+    VARNOCK_FIELDS(SphereCollider); // content fields: PhysicsFields.cpp
+
 public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider&) = default;

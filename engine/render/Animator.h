@@ -15,6 +15,7 @@
 // pose and from then on owns them: every frame (LateUpdate) they are the rest pose plus the sum of
 // the playing clips' offsets. Put it on a visual child, not on the object that game code moves.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -51,6 +52,8 @@ struct AnimatorClip
 
 class Animator : public Component
 {
+    VARNOCK_FIELDS(Animator); // content fields: RenderFields.cpp
+
 public:
     void OnEnable() override;
     void OnDisable() override;

@@ -2,6 +2,7 @@
 // Camera: a perspective view from its object's transform (looking along its +Z, +Y up), drawn
 // into the whole screen. The renderer draws the scene through Camera::main().
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -16,6 +17,8 @@ struct Ray
 
 class Camera : public Component
 {
+    VARNOCK_FIELDS(Camera); // content fields: RenderFields.cpp
+
 public:
     ~Camera() override;
     bool ReceivesFrameCalls() const override { return false; }

@@ -5,6 +5,7 @@
 // Renderers that share a mesh, a texture and the transparent/unlit flags are drawn together in one
 // instanced draw whatever their colours, so a crowd of thousands costs one draw call.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -18,6 +19,8 @@ namespace engine
 {
 class MeshRenderer : public Component
 {
+    VARNOCK_FIELDS(MeshRenderer); // content fields: RenderFields.cpp
+
 public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other);

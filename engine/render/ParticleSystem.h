@@ -13,6 +13,7 @@
 // Time. Particles advance in Update with the game's scaled delta time. Randomness comes from the
 // system's own generator (visual only; gameplay never reads it), started from a fixed state.
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/render/Material.h"
@@ -73,6 +74,8 @@ struct Particle
 
 class ParticleSystem : public Component
 {
+    VARNOCK_FIELDS(ParticleSystem); // content fields: RenderFields.cpp
+
 public:
     ParticleSystem();
     ParticleSystem(const ParticleSystem& other);
