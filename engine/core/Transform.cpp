@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformChangeList.h"
 #include "engine/log/Log.h"
 #include "engine/math/Rotation.h"
 
@@ -9,9 +10,20 @@
 
 namespace engine
 {
+Transform::~Transform()
+{
+    if (m_ChangeList)
+        m_ChangeList->Remove(this);
+}
+
 void Transform::Invalidate()
 {
     ++m_WorldVersion;
+    if (!m_ChangeListed && m_ChangeList)
+    {
+        m_ChangeListed = true;
+        m_ChangeList->m_Changed.push_back(this);
+    }
     if (m_WorldDirty)
     {
         // Already dirty: every descendant is dirty too (cleaning a node cleans its ancestors),

@@ -4,8 +4,10 @@
 //
 // Local values are stored; world values are derived and cached, the cache being invalidated down
 // the subtree whenever a local value or the parent changes. Every change of an object's world pose
-// increments its GetWorldVersion(), which the physics uses to sync colliders cheaply.
+// increments its GetWorldVersion() and, for a watched transform, lists it in its
+// TransformChangeList (how the physics learns what moved without asking every transform).
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
 
@@ -16,11 +18,17 @@ namespace engine
 {
 class Scene;
 class GameObject;
+class TransformChangeList;
 GameObject* InstantiateTree(const GameObject&, Transform*, Scene*, CloneScope&, const Vector3*, const Quaternion*);
 
 class Transform final : public Component
 {
 public:
+    // Transforms made one after another sit next to each other (see BlockPool.h).
+    VARNOCK_POOLED(Transform)
+
+    ~Transform() override;
+
     bool ReceivesFrameCalls() const override { return false; }
 
     // Local pose
@@ -94,19 +102,25 @@ private:
     explicit Transform(Handle reserved) : Component(reserved) {}
 
     friend class Scene;
+    friend class TransformChangeList;
 
     void Invalidate();
     void UpdateWorld() const;
 
+    // What setting a local position touches, kept together (one cache line for a pooled
+    // transform), so a system writing back thousands of positions touches one line each.
     Vector3 m_LocalPosition{0.0f};
-    Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 m_LocalScale{1.0f};
+    uint32_t m_WorldVersion = 0;
+    mutable bool m_WorldDirty = true;
+    bool m_ChangeListed = false; // in m_ChangeList's list since its last Clear
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
 
+    TransformChangeList* m_ChangeList = nullptr; // the list watching this transform, if any
+    uint32_t m_ChangeWatches = 0;
+    Quaternion m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 m_LocalScale{1.0f};
     mutable Matrix4x4 m_World{1.0f};
     mutable Quaternion m_WorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool m_WorldDirty = true;
-    uint32_t m_WorldVersion = 0;
 };
 } // namespace engine

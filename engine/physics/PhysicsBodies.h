@@ -32,7 +32,6 @@ enum BodyFlags : uint16_t
     kBodyFreezeX = 1 << 8,
     kBodyFreezeY = 1 << 9,
     kBodyFreezeZ = 1 << 10,
-    kBodySphereStale = 1 << 11, // the sphere's shape must be read again from its transform
     kBodyInExtras = 1 << 12,    // listed among the bodies the grid does not hold
     kBodyTouched = 1 << 13,     // scratch mark inside one contact pass
 };
@@ -42,7 +41,6 @@ struct PhysicsBodies
     // Identity
     std::vector<Rigidbody*> owner;
     std::vector<Transform*> transform;
-    std::vector<uint32_t> version; // transform world version after the last read or write
     std::vector<uint16_t> flags;
 
     // The simulated point: the primary sphere's world centre, or the body position without one.
@@ -61,7 +59,6 @@ struct PhysicsBodies
     std::vector<SphereCollider*> sphere;
     std::vector<GameObject*> sphereObject;
     std::vector<Transform*> sphereTransform;
-    std::vector<uint32_t> sphereVersion;
     std::vector<uint32_t> sphereSerial;
     std::vector<float> radius; // world radius
     std::vector<uint8_t> layer; // the sphere object's layer as of the last step

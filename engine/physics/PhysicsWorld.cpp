@@ -52,15 +52,14 @@ inline bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask
 
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
-// Transforms live wherever their objects were allocated; the passes over every body's transform
-// ask for the ones a few bodies ahead so the memory waits overlap.
-constexpr int kPrefetchAhead = 8;
+// The write-back touches one cache line of each body's transform (the local position and what
+// setting it updates sit together); it asks for the lines a few bodies ahead so the memory waits
+// overlap.
+constexpr int kPrefetchAhead = 12;
 inline void PrefetchTransform(const Transform* t)
 {
 #if defined(__GNUC__) || defined(__clang__)
-    const char* p = reinterpret_cast<const char*>(t);
-    for (std::size_t off = 0; off < sizeof(Transform); off += 64)
-        __builtin_prefetch(p + off, 1);
+    __builtin_prefetch(&t->localPosition(), 1);
 #else
     (void)t;
 #endif
@@ -68,11 +67,11 @@ inline void PrefetchTransform(const Transform* t)
 } // namespace
 
 #define VARNOCK_BODY_FIELDS(X)                                                                                  \
-    X(owner) X(transform) X(version) X(flags) X(cx) X(cy) X(cz) X(ox) X(oy) X(oz) X(vx) X(vy) X(vz) X(hx) X(hy) X(hz) X(invMass)  \
+    X(owner) X(transform) X(flags) X(cx) X(cy) X(cz) X(ox) X(oy) X(oz) X(vx) X(vy) X(vz) X(hx) X(hy) X(hz) X(invMass)  \
         X(rotation) X(movePosition) X(moveRotation) X(sphere) X(sphereObject) X(sphereTransform)                 \
-            X(sphereVersion) X(sphereSerial) X(radius) X(layer)
+            X(sphereSerial) X(radius) X(layer)
 #define VARNOCK_COLLIDER_FIELDS(X)                                                                              \
-    X(owner) X(object) X(transform) X(version) X(serial) X(body) X(flags) X(layer) X(shape) X(center) X(half)     \
+    X(owner) X(object) X(transform) X(serial) X(body) X(flags) X(layer) X(shape) X(center) X(half)     \
         X(axisX) X(axisY) X(axisZ) X(lo) X(hi)
 
 struct PhysicsWorld::Query
@@ -155,6 +154,7 @@ void PhysicsWorld::UnregisterEverything()
     for (int c = 0; c < m_Colliders.Size(); ++c)
         if (Collider* col = m_Colliders.owner[c])
         {
+            Unwatch(m_Colliders.transform[c]);
             col->m_World = nullptr;
             col->m_Slot = -1;
         }
@@ -162,12 +162,14 @@ void PhysicsWorld::UnregisterEverything()
     {
         if (SphereCollider* s = m_Bodies.sphere[b])
         {
+            Unwatch(m_Bodies.sphereTransform[b]);
             s->m_World = nullptr;
             s->m_Slot = -1;
             s->m_Primary = false;
         }
         if (Rigidbody* rb = m_Bodies.owner[b])
         {
+            Unwatch(m_Bodies.transform[b]);
             rb->m_Velocity = rb->velocity();
             rb->m_World = nullptr;
             rb->m_Bodies = nullptr;
@@ -186,6 +188,7 @@ int PhysicsWorld::AddBodySlot(Rigidbody* rb)
     m_Bodies.owner[b] = rb;
     Transform* t = rb->transform();
     m_Bodies.transform[b] = t;
+    Watch(t);
     m_Bodies.flags[b] = kBodyAlive;
     m_Bodies.rotation[b] = QuaternionIdentity;
     m_Bodies.moveRotation[b] = QuaternionIdentity;
@@ -240,6 +243,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody* rb)
         serials.push_back(c->m_Serial);
         DetachCollider(c);
     }
+    Unwatch(m_Bodies.transform[b]);
     m_Bodies.flags[b] = 0;
     m_Bodies.owner[b] = nullptr;
     m_Bodies.transform[b] = nullptr;
@@ -325,6 +329,7 @@ void PhysicsWorld::AttachCollider(Collider* c, uint32_t serial)
         m_Bodies.sphere[b] = s;
         m_Bodies.sphereObject[b] = c->gameObject();
         m_Bodies.sphereTransform[b] = c->transform();
+        Watch(c->transform());
         m_Bodies.sphereSerial[b] = c->m_Serial;
         m_Bodies.layer[b] = static_cast<uint8_t>(c->gameObject()->layer());
         m_Bodies.flags[b] |= kBodyHasSphere;
@@ -354,6 +359,7 @@ int PhysicsWorld::AddColliderSlot(Collider* col, int bodySlot)
     m_Colliders.owner[c] = col;
     m_Colliders.object[c] = col->gameObject();
     m_Colliders.transform[c] = col->transform();
+    Watch(col->transform());
     m_Colliders.serial[c] = col->m_Serial;
     m_Colliders.body[c] = bodySlot;
     m_Colliders.flags[c] = kColAlive | (col->isTrigger() ? kColTrigger : 0) | kColInExtras;
@@ -372,6 +378,7 @@ void PhysicsWorld::DetachCollider(Collider* c)
         {
             const int b = c->m_Slot;
             m_Bodies.flags[b] &= static_cast<uint16_t>(~kBodyHasSphere);
+            Unwatch(m_Bodies.sphereTransform[b]);
             m_Bodies.sphere[b] = nullptr;
             m_Bodies.sphereObject[b] = nullptr;
             m_Bodies.sphereTransform[b] = nullptr;
@@ -383,6 +390,7 @@ void PhysicsWorld::DetachCollider(Collider* c)
         }
         else
         {
+            Unwatch(m_Colliders.transform[c->m_Slot]);
             m_Colliders.flags[c->m_Slot] = 0;
             m_Colliders.owner[c->m_Slot] = nullptr;
             m_NeedsCompaction = true;
@@ -475,7 +483,6 @@ void PhysicsWorld::ReadBody(int b)
     Transform* t = m_Bodies.transform[b];
     const Vector3 pos = t->position();
     m_Bodies.rotation[b] = t->rotation();
-    m_Bodies.version[b] = t->GetWorldVersion();
     if (m_Bodies.flags[b] & kBodyHasSphere)
         ReadSphere(b, pos);
     else
@@ -499,15 +506,12 @@ void PhysicsWorld::ReadSphere(int b, const Vector3& bodyPosition)
     m_Bodies.cx[b] = wc.x;
     m_Bodies.cy[b] = wc.y;
     m_Bodies.cz[b] = wc.z;
-    m_Bodies.sphereVersion[b] = st->GetWorldVersion();
-    m_Bodies.flags[b] &= static_cast<uint16_t>(~kBodySphereStale);
 }
 
 void PhysicsWorld::ReadCollider(int c)
 {
     Transform* t = m_Colliders.transform[c];
     const Collider* col = m_Colliders.owner[c];
-    m_Colliders.version[c] = t->GetWorldVersion();
     m_Colliders.layer[c] = static_cast<uint8_t>(m_Colliders.object[c]->layer());
     const Vector3 scale = t->lossyScale();
     if (m_Colliders.shape[c] == ColliderShape::Sphere)
@@ -547,67 +551,88 @@ void PhysicsWorld::ReadCollider(int c)
     }
 }
 
+void PhysicsWorld::Watch(Transform* t)
+{
+    if (!m_Moved.Watch(t))
+        Log::Error("PhysicsWorld: a transform is already watched by another physics world; its moves are not seen here",
+                   t->gameObject());
+}
+
+void PhysicsWorld::Unwatch(Transform* t)
+{
+    if (t)
+        m_Moved.Unwatch(t);
+}
+
+void PhysicsWorld::MarkBodyMoved(int b)
+{
+    uint16_t& f = m_Bodies.flags[b];
+    if ((f & kBodyHasSphere) && !(f & kBodyInExtras))
+    {
+        f = static_cast<uint16_t>((f & ~kBodyInGrid) | kBodyInExtras);
+        m_DynExtras.push_back(b);
+    }
+}
+
+void PhysicsWorld::ReadMovedTransform(Transform* t)
+{
+    // Whatever reads this transform: the body on its object, the colliders on it (a primary
+    // sphere or a collider slot).
+    for (const auto& owned : t->gameObject()->Components())
+    {
+        Component* comp = owned.get();
+        if (!comp || comp == t)
+            continue;
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp))
+        {
+            if (rb->m_World == this && rb->m_Slot >= 0)
+            {
+                ReadBody(rb->m_Slot);
+                MarkBodyMoved(rb->m_Slot);
+            }
+        }
+        else if (auto* col = dynamic_cast<Collider*>(comp))
+        {
+            if (col->m_World != this || col->m_Slot < 0)
+                continue;
+            if (!col->m_Primary)
+                ReadCollider(col->m_Slot);
+            else if (const int b = col->m_Slot; m_Bodies.transform[b] != t)
+            {
+                // A sphere below its body (on the body's own object ReadBody read it already).
+                ReadSphere(b, {m_Bodies.cx[b] - m_Bodies.ox[b], m_Bodies.cy[b] - m_Bodies.oy[b],
+                               m_Bodies.cz[b] - m_Bodies.oz[b]});
+                MarkBodyMoved(b);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::ReadMoved()
+{
+    // Reading never moves a transform, so the list does not change while it is walked.
+    for (Transform* t : m_Moved.Changed())
+        ReadMovedTransform(t);
+    m_Moved.Clear();
+}
+
 void PhysicsWorld::ReadTransforms(bool forStep)
 {
-    PhysicsBodies& B = m_Bodies;
-    const int nb = B.Size();
+    ReadMoved();
     // Layers are kept for contacts and triggers; read again only after some layer changed.
-    const bool readLayers = forStep && GameObject::LayerChangeCount() != m_LayerChanges;
-    for (int b = 0; b < nb; ++b)
-    {
-        if (b + kPrefetchAhead < nb && B.transform[b + kPrefetchAhead])
-            PrefetchTransform(B.transform[b + kPrefetchAhead]);
-        const uint16_t f = B.flags[b];
-        if (!(f & kBodyAlive))
-            continue;
-        Transform* t = B.transform[b];
-        bool moved = false;
-        if (t->GetWorldVersion() != B.version[b])
-        {
-            ReadBody(b);
-            moved = true;
-        }
-        else if ((f & kBodyHasSphere) &&
-                 ((f & kBodySphereStale) ||
-                  (B.sphereTransform[b] != t && B.sphereTransform[b]->GetWorldVersion() != B.sphereVersion[b])))
-        {
-            ReadSphere(b, {B.cx[b] - B.ox[b], B.cy[b] - B.oy[b], B.cz[b] - B.oz[b]});
-            moved = true;
-        }
-        if (moved && (B.flags[b] & kBodyHasSphere) && !(B.flags[b] & kBodyInExtras))
-        {
-            B.flags[b] = static_cast<uint16_t>((B.flags[b] & ~kBodyInGrid) | kBodyInExtras);
-            m_DynExtras.push_back(b);
-        }
-        if (readLayers && (f & kBodyHasSphere))
+    if (!forStep || GameObject::LayerChangeCount() == m_LayerChanges)
+        return;
+    PhysicsBodies& B = m_Bodies;
+    for (int b = 0; b < B.Size(); ++b)
+        if ((B.flags[b] & (kBodyAlive | kBodyHasSphere)) == (kBodyAlive | kBodyHasSphere))
             B.layer[b] = static_cast<uint8_t>(B.sphereObject[b]->layer());
-    }
-    ReadColliderTransforms(readLayers);
-    if (readLayers)
-        m_LayerChanges = GameObject::LayerChangeCount();
-}
-
-void PhysicsWorld::ReadColliderTransforms(bool forStep)
-{
-    const int nc = m_Colliders.Size();
-    for (int c = 0; c < nc; ++c)
-    {
-        if (!(m_Colliders.flags[c] & kColAlive))
-            continue;
-        if (m_Colliders.transform[c]->GetWorldVersion() != m_Colliders.version[c])
-            ReadCollider(c);
-        else if (forStep)
+    for (int c = 0; c < m_Colliders.Size(); ++c)
+        if (m_Colliders.flags[c] & kColAlive)
             m_Colliders.layer[c] = static_cast<uint8_t>(m_Colliders.object[c]->layer());
-    }
+    m_LayerChanges = GameObject::LayerChangeCount();
 }
 
-void PhysicsWorld::SyncTransforms()
-{
-    ReadTransforms(false);
-    m_ReadFrame = Time::frameCount();
-    m_ReadFixedTime = Time::fixedTime();
-    m_ReadInFixed = Time::inFixedTimeStep();
-}
+void PhysicsWorld::SyncTransforms() { ReadTransforms(false); }
 
 // ---- [step] ----------------------------------------------------------------------------------
 
@@ -622,14 +647,12 @@ void PhysicsWorld::Step(float dt)
     BuildDynamicGrid();
     SolveContacts();
     WriteTransforms();
-    // Colliders carried by the bodies just written (a trigger on a unit, a box on a block).
-    ReadColliderTransforms(false);
+    // Colliders carried by the bodies just written (a trigger on a unit, a box on a block), and
+    // bodies below them.
+    ReadMoved();
     if (m_Static.dirty)
         BuildStaticGrid();
     GatherTriggers();
-    m_ReadFrame = Time::frameCount();
-    m_ReadFixedTime = Time::fixedTime();
-    m_ReadInFixed = Time::inFixedTimeStep();
 }
 
 void PhysicsWorld::ApplyMoves()
@@ -1316,17 +1339,14 @@ void PhysicsWorld::WriteTransforms()
             continue;
         Transform* t = B.transform[b];
         const Vector3 pos{B.cx[b] - B.ox[b], B.cy[b] - B.oy[b], B.cz[b] - B.oz[b]};
-        if (t->parent())
-            t->SetPosition(pos);
-        else
-            t->SetLocalPosition(pos);
-        B.version[b] = t->GetWorldVersion();
-        if (f & kBodyHasSphere)
-        {
-            Transform* st = B.sphereTransform[b];
-            if (st != t)
-                B.sphereVersion[b] = st->GetWorldVersion();
-        }
+        // The body already holds this pose: not a change to read back (a sphere on a child is
+        // listed, and read again right after).
+        m_Moved.WriteUnlisted(t, [&] {
+            if (t->parent())
+                t->SetPosition(pos);
+            else
+                t->SetLocalPosition(pos);
+        });
     }
 }
 
@@ -1426,12 +1446,10 @@ void PhysicsWorld::DispatchEvents()
 
 void PhysicsWorld::EnsureQueryReady()
 {
-    // The first query of a frame or a fixed step reads what moved since.
-    const uint64_t frame = Time::frameCount();
-    const double fixedTime = Time::fixedTime();
-    const bool inFixed = Time::inFixedTimeStep();
-    if (frame != m_ReadFrame || fixedTime != m_ReadFixedTime || inFixed != m_ReadInFixed)
-        SyncTransforms();
+    // Every query reads what moved since the last read (usually nothing: a step's own write-back
+    // is not listed).
+    if (!m_Moved.Changed().empty())
+        ReadMoved();
     if (static_cast<int>(m_DynExtras.size()) > kDynamicExtrasLimit || (m_Dyn.nx == 0 && !m_DynExtras.empty()))
         BuildDynamicGrid();
     if (m_Static.dirty && static_cast<int>(m_StaticExtras.size()) > kStaticExtrasLimit)

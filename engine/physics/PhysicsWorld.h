@@ -15,12 +15,14 @@
 //   1. dead slots are compacted;
 //   2. pending MovePosition / MoveRotation are applied (to the transforms);
 //   3. every body and collider whose transform changed since the last read is read again (pose,
-//      scale, shape); layers are read for contacts and triggers;
+//      scale, shape), found through the world's TransformChangeList, so the cost follows what
+//      moved; layers are read for contacts and triggers;
 //   4. dynamic bodies move by their velocity (gravity first when asked); continuous bodies sweep
 //      the move against static and kinematic colliders and stop at the first hit;
 //   5. the grids are built; dynamic spheres are pushed out of each other (when their layers
 //      collide) and out of static and kinematic boxes and spheres, a few relaxation passes;
-//   6. the new positions are written to the transforms;
+//   6. the new positions are written to the transforms (those writes are not listed as changes;
+//      colliders they carry are, and are read again at once);
 //   7. trigger overlaps are gathered; pairs that did not overlap after the previous step become
 //      trigger-enter events, delivered by DispatchEvents in order of the colliders' registration.
 //
@@ -29,16 +31,17 @@
 // and kinematic colliders, extra colliders of a body) lives in a second, coarser grid rebuilt when
 // one of them moves. Hot data are arrays per field; after warm-up a step allocates nothing.
 //
-// Queries see the scene as it is: the first query after a step or a frame reads every transform
-// that changed since (so objects teleported or spawned in Update, in routines or in FixedUpdate
-// before the query are found where they are), colliders turned on or off are seen at once, layers
-// are read at each query. Results are colliders in a deterministic order (cells around the query
+// Queries see the scene as it is: every query first reads the transforms that changed since the
+// last read (so objects teleported or spawned in Update, in routines or in FixedUpdate before the
+// query are found where they are), colliders turned on or off are seen at once, layers are read
+// at each query. Results are colliders in a deterministic order (cells around the query
 // centre first, nearest rings first); the count is the number written, at most the buffer's size;
 // entries past the count are left untouched; further hits are dropped.
 //
 // Deterministic: the same scene and the same calls give the same results on the same build.
 
 #include "engine/core/Scene.h"
+#include "engine/core/TransformChangeList.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsBodies.h"
@@ -136,7 +139,6 @@ private:
         std::vector<Collider*> owner;
         std::vector<GameObject*> object;
         std::vector<Transform*> transform;
-        std::vector<uint32_t> version;
         std::vector<uint32_t> serial;
         std::vector<int32_t> body; // body slot or -1
         std::vector<uint8_t> flags;
@@ -172,7 +174,11 @@ private:
 
     // Reading transforms
     void ReadTransforms(bool forStep);
-    void ReadColliderTransforms(bool forStep);
+    void ReadMoved();               // every transform listed as changed since the last read
+    void ReadMovedTransform(Transform* t);
+    void MarkBodyMoved(int b);      // its sphere is no longer where the dynamic grid holds it
+    void Watch(Transform* t);
+    void Unwatch(Transform* t);
     void ReadBody(int b);
     void ReadSphere(int b, const Vector3& bodyPosition);
     void ReadCollider(int c);
@@ -205,6 +211,7 @@ private:
     float m_CellScale = 1.0f;
     uint32_t m_NextSerial = 1;
 
+    TransformChangeList m_Moved; // every transform a body or collider here is read from
     physics_detail::PhysicsBodies m_Bodies;
     Colliders m_Colliders;
     bool m_NeedsCompaction = false;
@@ -278,10 +285,6 @@ private:
     } m_Bounds;
     uint64_t m_LayerChanges = ~0ull;
 
-    // When the transforms were last read
-    uint64_t m_ReadFrame = ~0ull;
-    double m_ReadFixedTime = -1.0;
-    bool m_ReadInFixed = false;
 
     std::vector<Collider*> m_ColliderScratch;
     std::vector<uint32_t> m_SerialKeep;

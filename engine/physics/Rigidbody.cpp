@@ -38,8 +38,7 @@ void Rigidbody::PushSettings()
     if (!m_Bodies)
         return;
     uint16_t& f = m_Bodies->flags[m_Slot];
-    const uint16_t keep = kBodyAlive | kBodyMovePending | kBodyRotatePending | kBodyInGrid | kBodyHasSphere |
-                          kBodySphereStale;
+    const uint16_t keep = kBodyAlive | kBodyMovePending | kBodyRotatePending | kBodyInGrid | kBodyHasSphere;
     f &= keep;
     if (m_Kinematic)
         f |= kBodyKinematic;

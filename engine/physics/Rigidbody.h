@@ -13,6 +13,7 @@
 // scene yet) the values below are kept on the component and handed to the world on registration.
 
 #include "engine/assets/TypeBuilder.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsBodies.h"
@@ -47,6 +48,10 @@ class Rigidbody final : public Component
     VARNOCK_FIELDS(Rigidbody); // content fields: PhysicsFields.cpp
 
 public:
+    // Bodies made one after another sit next to each other, so game code walking a crowd's bodies
+    // streams through memory (see BlockPool.h).
+    VARNOCK_POOLED(Rigidbody)
+
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other); // same settings and velocity, unregistered
     ~Rigidbody() override;
