@@ -11,6 +11,7 @@ struct SimOptions
     unsigned randomState = 1;
     float frameTime = 1.0f / 60.0f;
     int unitsPerSide = 300;
+    std::string content = "content"; // the folder the crowd's prefabs and pools are read from
 };
 int RunSim(const SimOptions& options);
 
@@ -23,7 +24,10 @@ int RunCheck(const CheckOptions& options);
 struct PlayOptions
 {
     std::string screenshot; // PNG path; empty: an interactive window
-    int frames = 0;         // frames to run before the screenshot
+    int frames = 0;         // frames to run before the screenshot; in a window, frames before it closes (0: until closed)
+    bool reportFps = false; // window: print the frame rate over the whole run (wall time) when it ends
+    std::string multisampling = "auto"; // auto (4× except on a software rasteriser) | on | off
+    bool glChecks = false;  // glGetError after every frame (always on in debug builds)
     unsigned randomState = 1;
     std::string script;  // pointer script (engine/platform/PointerScript.h)
     std::string content; // content folder; empty: found beside the working directory or the executable

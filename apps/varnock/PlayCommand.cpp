@@ -110,14 +110,20 @@ int RunPlay(const PlayOptions& options, const char* argv0)
     }
     int status = 0;
     {
-        engine::GlBackend backend;
+        engine::GlBackendOptions backendOptions;
+        backendOptions.multisampling = options.multisampling == "on"    ? engine::GlBackendOptions::Multisampling::On
+                                       : options.multisampling == "off" ? engine::GlBackendOptions::Multisampling::Off
+                                                                        : engine::GlBackendOptions::Multisampling::Auto;
+        backendOptions.checkErrors = backendOptions.checkErrors || options.glChecks;
+        engine::GlBackend backend(backendOptions);
         if (!backend.Initialize(error))
         {
             std::fprintf(stderr, "play: the renderer cannot start: %s\n", error.c_str());
             return 1;
         }
-        std::printf("play: %s, %d × %d pixels\n", backend.Describe().c_str(), engine::Screen::width(),
-                    engine::Screen::height());
+        std::printf("play: %s, %d × %d pixels, display %d Hz, vsync %s\n", backend.Describe().c_str(),
+                    engine::Screen::width(), engine::Screen::height(), window->RefreshRate(),
+                    windowOptions.vsync ? "on" : "off");
 
         engine::Time::Reset();
         engine::Input::Reset();
@@ -182,7 +188,11 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             double last = window->Seconds();
             double reportAt = last + 2.0;
             int frames = 0;
-            while (!window->ShouldClose())
+            // The whole run's rate counts from the end of the first frame, which also compiles the
+            // driver's shader variants.
+            int framesRun = 0;
+            double firstFrameEnd = 0.0;
+            while (!window->ShouldClose() && (options.frames <= 0 || framesRun < options.frames))
             {
                 const double now = window->Seconds();
                 const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
@@ -192,6 +202,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                     break;
                 window->SwapBuffers();
                 ++frames;
+                if (++framesRun == 1)
+                    firstFrameEnd = window->Seconds();
                 if (now >= reportAt)
                 {
                     std::printf("play: %.1f fps, %d draw calls\n", frames / (now - reportAt + 2.0),
@@ -201,6 +213,14 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                     frames = 0;
                 }
             }
+            const double wall = window->Seconds() - firstFrameEnd;
+            if (options.reportFps && framesRun > 1 && wall > 0.0)
+                std::printf("play: window fps %.1f over %d frames in %.2f s of wall time (display %d Hz, %d units, "
+                            "%d× multisampling, %d draw calls)\n",
+                            (framesRun - 1) / wall, framesRun - 1, wall, window->RefreshRate(), options.units,
+                            backend.Samples(), renderer.LastDrawCalls());
+            else if (options.reportFps)
+                std::printf("play: window fps unknown: fewer than 2 frames ran\n");
         }
         engine::Scene::SetActive(nullptr);
     }

@@ -2,11 +2,13 @@
 // counts and kills every game second and a summary at the end.
 #include "Commands.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdBattle.h"
+#include "game/crowd/CrowdPrefabFactory.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,7 +30,15 @@ int RunSim(const SimOptions& options)
 {
     engine::Time::Reset();
     engine::Random::InitState(options.randomState);
-    engine::Scene prefabs("Prefabs");
+    engine::AssetDatabase content;
+    if (const engine::ContentFaults faults = CrowdPrefabFactory::LoadContent(content, options.content); !faults.empty())
+    {
+        for (const engine::ContentFault& fault : faults)
+            std::fprintf(stderr, "%s\n", fault.ToString().c_str());
+        std::fprintf(stderr, "%s does not load: %zu fault%s\n", options.content.c_str(), faults.size(),
+                     faults.size() == 1 ? "" : "s");
+        return 1;
+    }
     engine::Scene scene("Sim");
     engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
@@ -38,7 +48,14 @@ int RunSim(const SimOptions& options)
     settings.m_UnitsPerSide = options.unitsPerSide;
     // One big ally per 60 units: an even fight on numbers that the big units tip.
     settings.m_BigAllies = options.unitsPerSide / 60;
-    CrowdBattle* battle = CrowdBattle::Create(scene, prefabs, settings);
+    std::string error;
+    CrowdBattle* battle = CrowdBattle::Create(scene, content, settings, error);
+    if (!battle)
+    {
+        std::fprintf(stderr, "%s: %s\n", options.content.c_str(), error.c_str());
+        engine::Scene::SetActive(nullptr);
+        return 1;
+    }
     std::printf("crowd battle: %d allies (and %d big allies) against %d enemies in a %.0f x %.0f arena\n",
                 settings.m_UnitsPerSide, settings.m_BigAllies, settings.m_UnitsPerSide,
                 2.0f * battle->ArenaHalfWidth(), 2.0f * battle->ArenaHalfLength());

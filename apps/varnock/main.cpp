@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
     simCommand->add_option("--units", sim.unitsPerSide, "Units per side in the crowd battle")
         ->check(CLI::Range(0, 20000));
+    simCommand->add_option("--content", sim.content, "Content folder with the crowd's prefabs (default: content)");
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
@@ -23,7 +24,12 @@ int main(int argc, char** argv)
     varnock::PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Play in a portrait window (the mouse is the finger; Escape leaves)");
     playCommand->add_option("--screenshot", play.screenshot, "Run --frames frames, write the last one to this PNG and quit");
-    playCommand->add_option("--frames", play.frames, "Frames to run before the screenshot")->check(CLI::PositiveNumber);
+    playCommand->add_option("--frames", play.frames, "Frames to run before the screenshot, or before the window closes")
+        ->check(CLI::PositiveNumber);
+    playCommand->add_flag("--report-fps", play.reportFps, "Print the window's frame rate over the run (wall time) at the end");
+    playCommand->add_option("--msaa", play.multisampling, "Multisampling: auto (4x except on a software rasteriser), on, off")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
+    playCommand->add_flag("--gl-checks", play.glChecks, "Check for GL errors after every frame (slower)");
     playCommand->add_option("--random", play.randomState, "State of the random generator");
     playCommand->add_option("--script", play.script, "Pointer script to play (time down|move|up x y per line)");
     playCommand->add_option("--content", play.content, "Content folder");

@@ -191,6 +191,15 @@ double Window::Seconds() const
     return glfwGetTime();
 }
 
+int Window::RefreshRate() const
+{
+    GLFWmonitor* monitor = glfwGetWindowMonitor(m_Window);
+    if (!monitor)
+        monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0;
+}
+
 void Window::UpdateScreen()
 {
     Screen::SetSize(framebufferWidth(), framebufferHeight());

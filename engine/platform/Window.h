@@ -42,6 +42,9 @@ public:
     int framebufferHeight() const;
     // Seconds since the window was created (the host's frame timing; game code reads Time).
     double Seconds() const;
+    // The refresh rate of the display the window is on (the primary one), in Hz; 0 when the
+    // display does not say. With vsync, SwapBuffers waits for it where the driver can.
+    int RefreshRate() const;
     GLFWwindow* Handle() const { return m_Window; }
 
 private:

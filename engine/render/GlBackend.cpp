@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -215,7 +216,9 @@ struct GlBackend::State
         uint64_t lastUsed = 0;
     };
 
+    GlBackendOptions options;
     bool ready = false;
+    bool windowHasDepth = false; // the default frame buffer can take the scene directly
     struct MeshProgram
     {
         GLuint id = 0;
@@ -396,7 +399,7 @@ struct GlBackend::State
 
     void EnsureTarget(int width, int height)
     {
-        if (sceneFbo && width == targetWidth && height == targetHeight)
+        if (targetWidth > 0 && width == targetWidth && height == targetHeight)
             return;
         if (sceneFbo)
         {
@@ -407,6 +410,9 @@ struct GlBackend::State
         }
         targetWidth = width;
         targetHeight = height;
+        samples = 1;
+        if (maxSamples <= 1 && windowHasDepth)
+            return; // straight into the window: no copy
         // Multisampled colour and depth; fall back to fewer samples if the context refuses.
         for (int s = std::min(4, maxSamples); s >= 1; s = s > 1 ? s / 2 : 0)
         {
@@ -432,7 +438,7 @@ struct GlBackend::State
             glDeleteRenderbuffers(1, &sceneDepth);
             sceneFbo = sceneColor = sceneDepth = 0;
         }
-        samples = 1; // draw straight into the window
+        samples = 1; // no target the context accepts: draw straight into the window
     }
 
     // ---- Submit -------------------------------------------------------------------------------
@@ -562,7 +568,20 @@ struct GlBackend::State
     }
 };
 
-GlBackend::GlBackend() : m(std::make_unique<State>()) {}
+bool GlBackend::IsSoftwareRenderer(const std::string& rendererName)
+{
+    std::string name(rendererName);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* word : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast", "lavapipe"})
+        if (name.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+GlBackend::GlBackend(const GlBackendOptions& options) : m(std::make_unique<State>())
+{
+    m->options = options;
+}
 
 GlBackend::~GlBackend()
 {
@@ -647,6 +666,12 @@ bool GlBackend::Initialize(std::string& error)
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     m->maxSamples = std::max(1, static_cast<int>(maxSamples));
+    using Multisampling = GlBackendOptions::Multisampling;
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
+    if (m->options.multisampling == Multisampling::Off ||
+        (m->options.multisampling == Multisampling::Auto && software))
+        m->maxSamples = 1;
 
     GLenum err = glGetError();
     if (err != GL_NO_ERROR)
@@ -654,6 +679,15 @@ bool GlBackend::Initialize(std::string& error)
         error = "GL error " + std::to_string(err) + " while creating the renderer's resources";
         return false;
     }
+
+    // Whether the window has a depth buffer of its own (a browser canvas made without one has not).
+    GLint depthType = GL_NONE, depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    // A context that cannot answer gets an off-screen target.
+    m->windowHasDepth = glGetError() == GL_NO_ERROR && depthType != GL_NONE && depthBits >= 16;
     m->ready = true;
     return true;
 }
@@ -692,9 +726,9 @@ void GlBackend::Submit(const RenderFrame& f)
         m->DrawInterface(*f.ui, f.width, f.height);
 
     m->ReleaseUnused();
-    GLenum err = glGetError();
-    if (err != GL_NO_ERROR)
-        Log::Error("GL error " + std::to_string(err) + " while drawing a frame");
+    if (m->options.checkErrors)
+        if (GLenum err = glGetError(); err != GL_NO_ERROR)
+            Log::Error("GL error " + std::to_string(err) + " while drawing a frame");
 }
 
 int GlBackend::LastDrawCalls() const

@@ -27,6 +27,8 @@ public:
     // The colour as written (sRGB, not linearised): for the interface, which draws display values.
     static Color GetDisplay(const std::string& name, const Color& fallback = Color{1.0f, 0.0f, 1.0f, 1.0f});
     static bool Has(const std::string& name);
+    // No colours (nothing loaded yet, or cleared).
+    static bool IsEmpty() { return Entries().empty(); }
     static void Clear();
 
     // "#rrggbb" or "#rrggbbaa" to its components in [0, 1], as written (sRGB). False when malformed.

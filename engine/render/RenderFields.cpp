@@ -2,8 +2,9 @@
 //
 //   MeshRenderer    mesh (a built-in mesh by name: "capsule"), material, castShadows,
 //                   shadowRadius, blendShapeWeights
-//   Material        a record: name, color (linear) or paletteColor (a name in palette.txt, as
-//                   loaded by the host before content), transparent, unlit, castShadows. Each
+//   Material        a record: name, color (linear) or paletteColor (a name in palette.txt, which
+//                   the host loads before content; a headless host that loads no palette keeps
+//                   "color" and draws nothing anyway), transparent, unlit, castShadows. Each
 //                   renderer or particle system read from content gets its own shared material;
 //                   copies of a prefab share the template's, so a crowd keeps one material.
 //   ParticleSystem  main, emission, shape, over-lifetime and drawing settings, stopAction
@@ -152,11 +153,11 @@ struct MaterialFields
         t.Property(
             "paletteColor", [](const Material&) { return std::string(); },
             [](Material& m, const std::string& name) {
-                if (!name.empty())
+                if (!name.empty() && Palette::Has(name))
                     m.color = Palette::Get(name);
             },
             [](const std::string& name, Validation& v) {
-                if (!name.empty() && !Palette::Has(name))
+                if (!name.empty() && !Palette::IsEmpty() && !Palette::Has(name))
                     v.Fault("", "a palette colour \"" + name + "\" that the loaded palette does not name",
                             "a colour name from palette.txt (loaded before content)");
             });

@@ -26,13 +26,16 @@ void Wall(engine::Scene& scene, const char* name, engine::Vector3 centre, engine
 }
 } // namespace
 
-CrowdBattle* CrowdBattle::Create(engine::Scene& _Scene, engine::Scene& _PrefabStore,
-                                 const CrowdBattleSettings& _Settings)
+CrowdBattle* CrowdBattle::Create(engine::Scene& _Scene, const engine::AssetDatabase& _Content,
+                                 const CrowdBattleSettings& _Settings, std::string& _Error)
 {
     const int32_t n = std::max<int32_t>(0, _Settings.m_UnitsPerSide);
-    // Reinforcements come while the dead still wait out their delay: room for both.
-    const uint32_t poolSize = static_cast<uint32_t>(_Settings.m_Reinforce ? n + n / 2 + 16 : n);
-    CrowdPrefabs prefabs = CrowdPrefabFactory::Build(_PrefabStore, poolSize);
+    // Reinforcements come while the dead still wait out their delay: room for both. (At least
+    // one, as 0 would keep the pools' authored sizes.)
+    const uint32_t poolSize = static_cast<uint32_t>(std::max<int32_t>(1, _Settings.m_Reinforce ? n + n / 2 + 16 : n));
+    CrowdPrefabs prefabs;
+    if (!CrowdPrefabFactory::Load(_Content, poolSize, prefabs, _Error))
+        return nullptr;
 
     // Created first, so its pools are filled (in its Start) before the battle spawns (in its own).
     auto* pools = _Scene.CreateGameObject("PoolManager")->AddComponent<PoolManager>();

@@ -15,6 +15,7 @@
 #include "game/crowd/UnitType.h"
 
 #include <cstdint>
+#include <string>
 
 class PoolManager;
 
@@ -45,10 +46,12 @@ struct CrowdBattleCounts
 class CrowdBattle : public engine::Component
 {
 public:
-    // Builds the arena, the pools and both controllers in `_Scene`; the templates go to
-    // `_PrefabStore`, which must outlive the scene's objects. Spawns both crowds once the pools
-    // are filled (at the first frame).
-    static CrowdBattle* Create(engine::Scene& _Scene, engine::Scene& _PrefabStore, const CrowdBattleSettings& _Settings);
+    // Builds the arena, the pools and both controllers in `_Scene` from the crowd's prefabs and
+    // pool descriptors in `_Content` (loaded with CrowdPrefabFactory::LoadContent), which must
+    // outlive the scene's objects. Spawns both crowds once the pools are filled (at the first
+    // frame). Null, with `_Error` saying what content lacks, when the crowd's content is incomplete.
+    static CrowdBattle* Create(engine::Scene& _Scene, const engine::AssetDatabase& _Content,
+                               const CrowdBattleSettings& _Settings, std::string& _Error);
 
     void Start() override;
     // Reinforcements, before the controllers' passes of the same step.

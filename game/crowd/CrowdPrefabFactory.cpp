@@ -1,5 +1,6 @@
 #include "game/crowd/CrowdPrefabFactory.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Palette.h"
@@ -9,35 +10,10 @@
 #include "game/foundation/PoolManager.h"
 #include "game/crowd/PooledVisualFX.h"
 
-// ---- Tuning, and why -----------------------------------------------------------------------
-// The camera looks down a portrait arena about 12 world units wide, so 1 unit ≈ 90 px on a
-// 1080-px-wide phone.
-//
-// Size. A unit is a sphere of radius 0.3 (0.6 across ≈ 54 px): small enough that a burst of 50
-// reads as a crowd, big enough to be one thumb-nail-sized figure. The big ally is 2.2× that
-// (1.3 across), unmistakable in the middle of the crowd.
-//
-// Reach. The attack radius is 0.45 per unit of scale: two touching units are 0.6 apart centre to
-// centre and the query reaches 0.45 + 0.3 = 0.75, so they fight on contact and a hair before,
-// never across a visible gap. The big ally's reach scales with it (0.99).
-//
-// Speed. Allies cruise at 5 units/s: a 30-unit arena in 6 s, the burst meets the enemy line a
-// second or two after the release, which keeps the loop snappy without units turning into
-// streaks. Enemies walk at 4 so that equal crowds meet past the middle, on the enemy's side (the
-// player feels the push). The big ally is slower, 3.5, a heavy walker the small ones run ahead of.
-//
-// Boost. A shot fires units at 3× speed for 0.6 s (the shooter's defaults). The surplus falls off
-// along an ease-out curve, 1 → 0, steep at first and flat at the end: the burst fans out of the
-// muzzle and then settles into a walk with no visible jolt when the boost ends.
-//
-// Life. Small units have 1 life on both sides, so an exchange is one for one and a fight reads as
-// the two numbers on screen. The big ally has 20: it plows through about twenty enemies.
-//
-// Detection. 12 units, about one screen width: a unit turns toward an enemy as soon as the
-// player can see both.
-//
-// Effects. A death puff and a multiplication flash last 0.5 s; their pools hold half a side's
-// units (plus 32), so even a whole front dying within half a second never makes a pool grow.
+#include <filesystem>
+
+// ---- The code-built templates (the shooter sandbox's until it reads the crowd from content) ----
+// The same values as content/prefabs/*Unit.json; the reasons are in content/prefabs/README.md.
 namespace
 {
 constexpr float UNIT_RADIUS = 0.3f;
@@ -132,32 +108,6 @@ std::unique_ptr<PoolDatas> MakePool(const char* name, engine::GameObject* prefab
 }
 } // namespace
 
-void CrowdLayers::Setup()
-{
-    engine::Layers::SetName(ALLY_UNIT, "Ally");
-    engine::Layers::SetName(ENEMY_UNIT, "Enemy");
-    engine::Layers::SetName(ATTACKABLE, "Attackable");
-    engine::Layers::SetName(EFFECTOR, "Effector");
-}
-
-int CrowdLayers::UnitLayer(UnitType _Side)
-{
-    return _Side == UnitType::ENEMY ? ENEMY_UNIT : ALLY_UNIT;
-}
-
-uint32_t CrowdLayers::CollisionMask(UnitType _Side)
-{
-    // Allies break obstacles, fight spawners and pass through gates; enemies only meet allies.
-    if (_Side == UnitType::ENEMY)
-        return 1u << ALLY_UNIT;
-    return (1u << ENEMY_UNIT) | (1u << ATTACKABLE) | (1u << EFFECTOR);
-}
-
-uint32_t CrowdLayers::TargetMask(UnitType _Side)
-{
-    return 1u << (_Side == UnitType::ENEMY ? ALLY_UNIT : ENEMY_UNIT);
-}
-
 CrowdPrefabs::CrowdPrefabs() = default;
 CrowdPrefabs::~CrowdPrefabs() = default;
 CrowdPrefabs::CrowdPrefabs(CrowdPrefabs&&) noexcept = default;
@@ -186,6 +136,114 @@ CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide)
     p.m_EnemyDeathFXPool = MakePool("EnemyDeathFXPool", p.m_EnemyDeathFX.Get(), fxSize);
     p.m_MultipliedFXPool = MakePool("MultipliedFXPool", p.m_MultipliedFX.Get(), fxSize);
     return p;
+}
+
+engine::ContentFaults LoadContent(engine::AssetDatabase& _Content, const std::string& _Folder)
+{
+    const std::filesystem::path palette = std::filesystem::path(_Folder) / "palette.txt";
+    if (std::filesystem::exists(palette))
+    {
+        std::string error;
+        if (!engine::Palette::Load(palette.string(), error))
+            return {{"palette.txt", "", error, "one \"name #rrggbb[aa]\" per line"}};
+    }
+    return _Content.LoadFolder(_Folder);
+}
+
+namespace
+{
+// A private copy of pool descriptor `_Name`, or null with the reason added to `_Error`.
+std::unique_ptr<PoolDatas> CopyPool(const engine::AssetDatabase& _Content, const char* _Name, std::string& _Error)
+{
+    const PoolDatas* pool = _Content.Find<PoolDatas>(_Name);
+    if (!pool)
+    {
+        _Error += std::string("\n  no pool descriptor \"") + _Name + "\" (assets/**/" + _Name +
+                  ".json with \"type\": \"PoolDatas\")";
+        return nullptr;
+    }
+    return pool->CloneAs<PoolDatas>();
+}
+
+// The pool's template must carry a unit of `_Side` (unit pools) or an effect (`_Side` NEUTRAL).
+// The prefab file name of a template root of `_Content` (its root object may be named otherwise).
+std::string PrefabName(const engine::AssetDatabase& _Content, const engine::GameObject* _Root)
+{
+    for (const std::string& name : _Content.PrefabNames())
+        if (_Content.FindPrefab(name) == _Root)
+            return name;
+    return _Root->GetName();
+}
+
+void CheckTemplate(const engine::AssetDatabase& _Content, const PoolDatas* _Pool, UnitType _Side, std::string& _Error)
+{
+    if (!_Pool)
+        return;
+    const engine::GameObject* prefab = _Pool->m_Prefab.Get();
+    const std::string where = "\n  assets/**/" + _Pool->GetName() + ".json: /m_Prefab: \"" +
+                              (prefab ? PrefabName(_Content, prefab) : std::string()) + "\" ";
+    if (!prefab)
+    {
+        _Error += "\n  assets/**/" + _Pool->GetName() + ".json: /m_Prefab: a pool without a prefab";
+        return;
+    }
+    if (_Side == UnitType::NEUTRAL)
+    {
+        if (!prefab->GetComponentInChildren<PooledVisualFX>(true))
+            _Error += where + "has no PooledVisualFX; expected an effect prefab";
+        return;
+    }
+    const Unit* unit = prefab->GetComponentInChildren<Unit>(true);
+    const char* wanted = _Side == UnitType::ALLY ? "ALLY" : "ENEMY";
+    if (!unit)
+        _Error += where + "has no Unit; expected a unit prefab of side " + wanted;
+    else if (unit->m_UnitType != _Side)
+        _Error += where + "is a unit of another side; expected m_UnitType " + wanted;
+}
+} // namespace
+
+bool Load(const engine::AssetDatabase& _Content, uint32_t _UnitsPerSide, CrowdPrefabs& _Out, std::string& _Error)
+{
+    std::string error;
+    CrowdPrefabs p;
+    p.m_AllyUnitPool = CopyPool(_Content, "AllyUnitPool", error);
+    p.m_EnemyUnitPool = CopyPool(_Content, "EnemyUnitPool", error);
+    p.m_BigAllyUnitPool = CopyPool(_Content, "BigAllyUnitPool", error);
+    p.m_AllyDeathFXPool = CopyPool(_Content, "AllyDeathFXPool", error);
+    p.m_EnemyDeathFXPool = CopyPool(_Content, "EnemyDeathFXPool", error);
+    p.m_MultipliedFXPool = CopyPool(_Content, "MultipliedFXPool", error);
+    CheckTemplate(_Content, p.m_AllyUnitPool.get(), UnitType::ALLY, error);
+    CheckTemplate(_Content, p.m_EnemyUnitPool.get(), UnitType::ENEMY, error);
+    CheckTemplate(_Content, p.m_BigAllyUnitPool.get(), UnitType::ALLY, error);
+    CheckTemplate(_Content, p.m_AllyDeathFXPool.get(), UnitType::NEUTRAL, error);
+    CheckTemplate(_Content, p.m_EnemyDeathFXPool.get(), UnitType::NEUTRAL, error);
+    CheckTemplate(_Content, p.m_MultipliedFXPool.get(), UnitType::NEUTRAL, error);
+    if (!error.empty())
+    {
+        _Error = "the crowd's content is incomplete:" + error;
+        return false;
+    }
+    if (_UnitsPerSide > 0)
+    {
+        // A whole side's units at once; big allies are a sprinkling; a death puff or a
+        // multiplication flash lasts half a second, so half a side (plus a margin) covers even a
+        // whole front dying at once.
+        const uint32_t fxSize = _UnitsPerSide / 2 + 32;
+        p.m_AllyUnitPool->m_Size = _UnitsPerSide;
+        p.m_EnemyUnitPool->m_Size = _UnitsPerSide;
+        p.m_BigAllyUnitPool->m_Size = _UnitsPerSide / 16 + 4;
+        p.m_AllyDeathFXPool->m_Size = fxSize;
+        p.m_EnemyDeathFXPool->m_Size = fxSize;
+        p.m_MultipliedFXPool->m_Size = fxSize;
+    }
+    p.m_AllyUnit = p.m_AllyUnitPool->m_Prefab;
+    p.m_EnemyUnit = p.m_EnemyUnitPool->m_Prefab;
+    p.m_BigAllyUnit = p.m_BigAllyUnitPool->m_Prefab;
+    p.m_AllyDeathFX = p.m_AllyDeathFXPool->m_Prefab;
+    p.m_EnemyDeathFX = p.m_EnemyDeathFXPool->m_Prefab;
+    p.m_MultipliedFX = p.m_MultipliedFXPool->m_Prefab;
+    _Out = std::move(p);
+    return true;
 }
 
 void RegisterPools(PoolManager& _Manager, const CrowdPrefabs& _Prefabs)

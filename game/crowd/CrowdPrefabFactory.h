@@ -1,41 +1,29 @@
 #pragma once
-// CrowdPrefabFactory: the unit templates, their effects and pool descriptors built in code, with
-// the layer set-up both sides rely on. It stands in for the content files until prefabs load from
-// JSON; the tuning and the reasons for it are in the .cpp, next to the values.
+// CrowdPrefabFactory: the crowd's content gathered for one game — the unit and effect prefabs
+// (content/prefabs/AllyUnit.json, EnemyUnit.json, BigAllyUnit.json, AllyDeathFX.json,
+// EnemyDeathFX.json, MultipliedFX.json) and their pool descriptors (content/assets/crowd/*Pool.json)
+// — and the wiring of a side's controller to them. The tuning and the reasons for it are in
+// content/prefabs/README.md, next to the values.
 //
-// Templates are built in a prefab store (a scene whose lifecycle stays suspended), so they never
-// wake; pools copy them into the game scene.
+// The templates stay in the content's prefab store, so they never wake; pools copy them into the
+// game scene. The pool descriptors are private copies, so that a game may size its pools without
+// touching the loaded assets.
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Core.h"
+#include "game/crowd/CrowdLayers.h"
 #include "game/crowd/UnitType.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CrowdController;
 class PoolDatas;
 class PoolManager;
 
-// The layers units and the things they meet are on, and the masks each side queries.
-struct CrowdLayers
-{
-    static constexpr int ALLY_UNIT = 8;
-    static constexpr int ENEMY_UNIT = 9;
-    static constexpr int ATTACKABLE = 10;
-    static constexpr int EFFECTOR = 11;
-
-    // Names the four layers as content/project.json does ("Ally", "Enemy", "Attackable", "Effector").
-    static void Setup();
-    static int UnitLayer(UnitType _Side);
-    // What a unit of this side fights or is affected by: the other side's units and the
-    // attackables and effectors it meets, never its own unit layer.
-    static uint32_t CollisionMask(UnitType _Side);
-    // What a unit of this side targets: the other side's units.
-    static uint32_t TargetMask(UnitType _Side);
-};
-
-// Everything one game needs for its two crowds. Owns the pool descriptors; the templates belong
-// to the prefab store they were built in.
+// Everything one game needs for its two crowds. Owns its copies of the pool descriptors; the
+// templates belong to the content they were loaded from, which must outlive the game.
 struct CrowdPrefabs
 {
     engine::Ref<engine::GameObject> m_AllyUnit;
@@ -60,11 +48,24 @@ struct CrowdPrefabs
 
 namespace CrowdPrefabFactory
 {
-// Builds the six templates in `_PrefabStore` and their pool descriptors; `_UnitsPerSide` sizes
-// the unit pools (and the effect pools after them) so that play does not instantiate.
-CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide);
+// A content folder as a game start reads it: its palette.txt first (materials name its colours),
+// then every JSON file into `_Content`. Every fault, the palette's included; empty means loaded.
+engine::ContentFaults LoadContent(engine::AssetDatabase& _Content, const std::string& _Folder);
+
+// The six pool descriptors of `_Content` (AllyUnitPool, EnemyUnitPool, BigAllyUnitPool,
+// AllyDeathFXPool, EnemyDeathFXPool, MultipliedFXPool) and their templates. `_UnitsPerSide` above
+// 0 sizes the copies for that many units per side (unit pools of that size, the big allies' and
+// the effects' after them) so that play does not instantiate; 0 keeps the authored sizes. False,
+// with `_Error` naming every missing or mismatched piece, when content lacks one of them or a
+// pool copies the wrong kind of prefab; `_Out` is then left as it was.
+bool Load(const engine::AssetDatabase& _Content, uint32_t _UnitsPerSide, CrowdPrefabs& _Out, std::string& _Error);
+
 // Lists every pool of `_Prefabs` in the manager.
 void RegisterPools(PoolManager& _Manager, const CrowdPrefabs& _Prefabs);
 // Wires a side's controller: its pools, effect pools and layer masks.
 void ConfigureController(CrowdController& _Controller, UnitType _Side, const CrowdPrefabs& _Prefabs);
+
+// The templates built in code in `_PrefabStore`, for the shooter sandbox until it reads the
+// crowd from content too; same values as the content prefabs.
+CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide);
 } // namespace CrowdPrefabFactory

@@ -1,7 +1,9 @@
 #include "game/crowd/Unit.h"
 
+#include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
+#include "game/crowd/CrowdLayers.h"
 #include "game/interactables/Effector.h"
 #include "game/foundation/PoolObject.h"
 #include "game/interactables/GameClock.h"
@@ -182,6 +184,46 @@ float Unit::CurrentAttackRadius() const
     return transform()->localScale().x * m_AttackRadiusMultiplier;
 }
 
+namespace
+{
+// What the crowd needs of a unit template: the parts it writes to and the pool it returns to, and
+// a collider the other side's queries find (on its side's unit layer, moved by the unit's body).
+void CheckWiring(const Unit& u, engine::Validation& v)
+{
+    if (!u.m_PoolObject)
+        v.Fault("/m_PoolObject", "a unit without its pooled-instance marker",
+                "a reference to the PoolObject of the unit's root ({\"component\": id})");
+    if (!u.m_RB)
+        v.Fault("/m_RB", "a unit without a rigid body", "a reference to the unit's Rigidbody ({\"component\": id})");
+    const engine::Collider* collider = u.m_Collider.Get();
+    if (!collider)
+    {
+        v.Fault("/m_Collider", "a unit without a collider", "a reference to the unit's collider ({\"component\": id})");
+        return;
+    }
+    if (u.m_UnitType == UnitType::ALLY || u.m_UnitType == UnitType::ENEMY)
+    {
+        const int layer = collider->gameObject()->layer();
+        const int wanted = CrowdLayers::UnitLayer(u.m_UnitType);
+        if (layer != wanted)
+            v.Fault("/m_Collider",
+                    std::string("the collider of an ") + (u.m_UnitType == UnitType::ALLY ? "ALLY" : "ENEMY") +
+                        " unit on layer " + std::to_string(layer) +
+                        (engine::Layers::LayerToName(layer).empty() ? "" : " (" + engine::Layers::LayerToName(layer) + ")"),
+                    std::string("its object on the \"") + CrowdLayers::UnitLayerName(u.m_UnitType) + "\" layer (" +
+                        std::to_string(wanted) + "), which the other side's queries look for");
+    }
+    // The body the physics world attaches the collider to: the nearest on its object or a parent
+    // (templates never wake, so activity is not asked).
+    const engine::Rigidbody* carrier = nullptr;
+    for (const engine::Transform* at = collider->transform(); at && !carrier; at = at->parent())
+        carrier = at->gameObject()->GetComponent<engine::Rigidbody>();
+    if (u.m_RB && carrier != u.m_RB.Get())
+        v.Fault("/m_Collider", "a collider that the unit's rigid body does not carry",
+                "a collider on the Rigidbody's object or a child of it");
+}
+} // namespace
+
 void Unit::DescribeFields(engine::TypeBuilder<Unit>& t)
 {
     t.Base<Attackable>();
@@ -198,6 +240,7 @@ void Unit::DescribeFields(engine::TypeBuilder<Unit>& t)
             v.Fault("/m_BaseSpeed", "a negative cruising speed", "a speed of 0 or more, world units per second");
         if (u.m_AttackRadiusMultiplier <= 0.0f)
             v.Fault("/m_AttackRadiusMultiplier", "an attack radius that reaches nothing", "a multiplier above 0");
+        CheckWiring(u, v);
     });
 }
 VARNOCK_REGISTER_ENUM(UnitType, {"NEUTRAL", UnitType::NEUTRAL}, {"ALLY", UnitType::ALLY}, {"ENEMY", UnitType::ENEMY});

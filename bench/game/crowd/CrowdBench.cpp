@@ -8,12 +8,14 @@
 //
 // Goals: the passes cost the same whatever N (they are budgeted), the whole step at 2500 per side
 // fits well inside the 20 ms fixed step, and the steady state allocates nothing.
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdBattle.h"
 #include "game/crowd/CrowdController.h"
+#include "game/crowd/CrowdPrefabFactory.h"
 #include "support/AllocationCounter.h"
 #include "support/Targets.h"
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -32,6 +35,18 @@ namespace
 constexpr float FIXED_STEP = 0.02f;
 constexpr int WARM_UP_STEPS = 250; // 5 s: the fronts meet after about 1 s and the fight settles
 constexpr int MEASURED_STEPS = 250;
+
+// The game's content folder, loaded once: the unit and effect prefabs and their pools.
+const AssetDatabase& Content()
+{
+    static AssetDatabase* content = [] {
+        auto* db = new AssetDatabase();
+        for (const ContentFault& fault : CrowdPrefabFactory::LoadContent(*db, std::string(VARNOCK_SOURCE_DIR) + "/content"))
+            std::fprintf(stderr, "%s\n", fault.ToString().c_str());
+        return db;
+    }();
+    return *content;
+}
 
 double Seconds(Clock::duration d)
 {
@@ -110,7 +125,6 @@ void BM_CrowdBattleStep(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     Time::Reset();
     Random::InitState(1);
-    auto store = std::make_unique<Scene>("Prefabs");
     auto scene = std::make_unique<Scene>("CrowdBench");
     Scene::SetActive(scene.get());
     FrameLoop loop(*scene);
@@ -122,7 +136,14 @@ void BM_CrowdBattleStep(benchmark::State& state)
     CrowdBattleSettings settings;
     settings.m_UnitsPerSide = n;
     settings.m_Reinforce = true;
-    CrowdBattle* battle = CrowdBattle::Create(*scene, *store, settings);
+    std::string error;
+    CrowdBattle* battle = CrowdBattle::Create(*scene, Content(), settings, error);
+    if (!battle)
+    {
+        state.SkipWithError(("the crowd's content: " + error).c_str());
+        Scene::SetActive(nullptr);
+        return;
+    }
     auto* driver = scene->CreateGameObject("PassDriver")->AddComponent<PassDriver>();
     driver->m_Allies = battle->Allies();
     driver->m_Enemies = battle->Enemies();
@@ -180,7 +201,6 @@ void BM_CrowdBattleStep(benchmark::State& state)
     physics.reset();
     Scene::SetActive(nullptr);
     scene.reset();
-    store.reset();
 }
 BENCHMARK(BM_CrowdBattleStep)
     ->Arg(250)

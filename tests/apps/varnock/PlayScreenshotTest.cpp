@@ -128,6 +128,21 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
     EXPECT_NE(output.find("sandbox button clicked 1 times"), std::string::npos) << output;
 }
 
+TEST_F(PlayScreenshot, WindowRunsTheAskedFramesAndReportsItsRate)
+{
+    std::string output;
+    ASSERT_EQ(Play("--frames 4 --units 50 --report-fps --msaa on", dir, output), 0) << output;
+    // Three frames timed (the first one compiles the driver's shaders), on a real context.
+    const std::size_t at = output.find("play: window fps ");
+    ASSERT_NE(at, std::string::npos) << output;
+    double fps = 0.0;
+    int frames = 0;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "play: window fps %lf over %d frames", &fps, &frames), 2) << output;
+    EXPECT_EQ(frames, 3);
+    EXPECT_GT(fps, 0.0);
+    EXPECT_NE(output.find("50 units, 4× multisampling"), std::string::npos) << "--msaa on is honoured: " << output;
+}
+
 TEST_F(PlayScreenshot, BadArgumentsAreRefusedWithAMessage)
 {
     const fs::path script = dir / "bad.txt";

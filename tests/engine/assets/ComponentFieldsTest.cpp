@@ -143,6 +143,18 @@ TEST_F(ComponentFields, CopiesOfAPrefabShareItsMaterial)
     Scene::SetActive(nullptr);
 }
 
+TEST_F(ComponentFields, WithoutAPaletteAPaletteColourKeepsTheWrittenColour)
+{
+    // A headless host loads no palette: the name cannot be checked, and the material keeps "color".
+    Palette::Clear();
+    AssetDatabase db;
+    const ContentFaults faults = db.LoadFiles(
+        {{"prefabs/Thing.json",
+          PrefabWith(R"({"type": "MeshRenderer", "material": {"color": [0, 0, 1], "paletteColor": "teal"}})")}});
+    ASSERT_TRUE(faults.empty()) << faults.front().ToString();
+    EXPECT_EQ(db.FindPrefab("Thing")->GetComponent<MeshRenderer>()->sharedMaterial()->color, Color(0.0f, 0.0f, 1.0f, 1.0f));
+}
+
 struct Bad
 {
     const char* component;

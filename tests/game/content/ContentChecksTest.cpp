@@ -1,4 +1,5 @@
 #include "engine/assets/Assets.h"
+#include "engine/render/Palette.h"
 #include "game/economy/DMIncrementalData.h"
 #include "game/economy/IncrementalData.h"
 #include "game/foundation/PoolDatas.h"
@@ -11,10 +12,14 @@ namespace
 {
 TEST(ShippedContent, LoadsWithoutFaultsAndPricesAsDesigned)
 {
+    // The palette first, as a game start reads it, so that materials' palette colours are checked.
+    std::string paletteError;
+    EXPECT_TRUE(engine::Palette::Load("content/palette.txt", paletteError)) << paletteError;
     engine::AssetDatabase content;
     const engine::ContentFaults faults = content.LoadFolder("content");
     for (const engine::ContentFault& fault : faults)
         ADD_FAILURE() << fault.ToString();
+    engine::Palette::Clear();
 
     for (const char* name : {"ChargeSpeed", "MaxUnits", "Reward", "GiantPower"})
     {

@@ -1,5 +1,6 @@
 #include "game/crowd/CrowdBattle.h"
 
+#include "CrowdFixture.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
@@ -22,14 +23,15 @@ TEST(CrowdBattle, TwoCrowdsFightToTheEndAndTheDeadGoBackToTheirPools)
 {
     Time::Reset();
     Random::InitState(7);
-    Scene store("Prefabs");
     Scene scene("Battle");
     Scene::SetActive(&scene);
     FrameLoop loop(scene);
     PhysicsWorld physics(loop);
     CrowdBattleSettings settings;
     settings.m_UnitsPerSide = 60;
-    CrowdBattle* battle = CrowdBattle::Create(scene, store, settings);
+    std::string error;
+    CrowdBattle* battle = CrowdBattle::Create(scene, ShippedContent(), settings, error);
+    ASSERT_NE(battle, nullptr) << error;
 
     loop.Tick(0.02f);
     EXPECT_EQ(battle->Counts().m_AlliesLive, 60);

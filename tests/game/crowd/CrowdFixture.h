@@ -1,7 +1,8 @@
 #pragma once
-// A tiny headless game for crowd tests: the unit templates and pools, a physics world, and one
-// controller per side, driven by fixed frame times.
+// A tiny headless game for crowd tests: the unit templates and pools of the shipped content, a
+// physics world, and one controller per side, driven by fixed frame times.
 
+#include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
 #include "engine/physics/Physics.h"
 #include "game/crowd/CrowdController.h"
@@ -13,6 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The game's content folder, loaded once per test program (tests run in the source tree). Its
+// templates never wake; each fixture copies them into its own scene through its own pools.
+inline const engine::AssetDatabase& ShippedContent()
+{
+    static engine::AssetDatabase* content = [] {
+        auto* db = new engine::AssetDatabase();
+        const engine::ContentFaults faults = CrowdPrefabFactory::LoadContent(*db, "content");
+        for (const engine::ContentFault& fault : faults)
+            ADD_FAILURE() << fault.ToString();
+        return db;
+    }();
+    return *content;
+}
 
 class CrowdFixture : public ::testing::Test
 {
@@ -47,7 +62,6 @@ protected:
     }
     static bool InPool(const Unit* unit) { return !unit->gameObject()->activeInHierarchy(); }
 
-    std::unique_ptr<engine::Scene> store;
     CrowdPrefabs prefabs;
     std::unique_ptr<engine::Scene> sceneOwner;
     std::unique_ptr<engine::FrameLoop> loop;
@@ -63,8 +77,8 @@ private:
     void Build()
     {
         engine::Time::Reset();
-        store = std::make_unique<engine::Scene>("Prefabs");
-        prefabs = CrowdPrefabFactory::Build(*store, 16);
+        std::string error;
+        ASSERT_TRUE(CrowdPrefabFactory::Load(ShippedContent(), 16, prefabs, error)) << error;
         sceneOwner = std::make_unique<engine::Scene>("CrowdTest");
         scenePtr = sceneOwner.get();
         engine::Scene::SetActive(scenePtr);
@@ -85,6 +99,5 @@ private:
         sceneOwner.reset();
         engine::Scene::SetActive(nullptr);
         prefabs = CrowdPrefabs();
-        store.reset();
     }
 };
