@@ -203,15 +203,37 @@ int PhysicsWorld::AddBodySlot(Rigidbody* rb)
     {
         m_Bodies.movePosition[b] = rb->m_MovePosition;
         m_Bodies.flags[b] |= kBodyMovePending;
+        ++m_Bodies.movesPending;
     }
     if (rb->m_HasRotate)
     {
         m_Bodies.moveRotation[b] = rb->m_MoveRotation;
         m_Bodies.flags[b] |= kBodyRotatePending;
+        ++m_Bodies.movesPending;
     }
     rb->m_HasMove = rb->m_HasRotate = false;
     ReadBody(b);
+    if (m_Bodies.owner.capacity() != m_ScratchReservedFor)
+        ReserveStepScratch(m_Bodies.owner.capacity());
     return b;
+}
+
+void PhysicsWorld::ReserveStepScratch(std::size_t n)
+{
+    // Sized from the bodies' room (which grows by doubling as bodies register), so a step never
+    // grows its scratch when a crowd creeps up to a new peak; only a step with more contacts
+    // than 8 per body grows the pair list (by doubling).
+    m_ScratchReservedFor = n;
+    for (auto* v : {&m_X0, &m_Y0, &m_Z0, &m_Sx, &m_Sy, &m_Sz, &m_Sr, &m_Sw})
+        v->reserve(n);
+    m_SLayer.reserve(n);
+    for (auto* v : {&m_Dyn.entries, &m_Dyn.cellOf, &m_DynExtras, &m_Scratch})
+        v->reserve(n);
+    m_Pairs.reserve(8 * n);
+    m_StaticPairs.reserve(n / 2 + 256);
+    // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid).
+    m_Dyn.start.reserve(2 * n + 1026);
+    m_Cursor.reserve(2 * n + 1026);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody* rb)
@@ -658,6 +680,9 @@ void PhysicsWorld::Step(float dt)
 void PhysicsWorld::ApplyMoves()
 {
     PhysicsBodies& B = m_Bodies;
+    if (B.movesPending == 0)
+        return;
+    B.movesPending = 0;
     for (int b = 0; b < B.Size(); ++b)
     {
         const uint16_t f = B.flags[b];
@@ -948,8 +973,10 @@ void PhysicsWorld::BuildDynamicGrid()
         return;
     }
     // One sphere per cell centre; cells of a diameter find every touching pair in the 3x3 block.
+    // At most about two cells per sphere (coarser when the spheres spread thin): the cells are
+    // walked and summed every step, and a sparse grid costs more in empty cells than it saves.
     g.cell = std::max(2.0f * maxR * m_CellScale, 0.05f);
-    const double cap = 4.0 * count + 1024.0;
+    const double cap = 2.0 * count + 1024.0;
     for (;;)
     {
         const double cx = std::floor((maxX - minX) / g.cell) + 1.0, cz = std::floor((maxZ - minZ) / g.cell) + 1.0;
@@ -1008,11 +1035,6 @@ void PhysicsWorld::SolveContacts()
     if (count == 0)
         return;
     const int32_t* entries = g.entries.data();
-    // Room for the usual number of contacts, so steady steps never grow these.
-    if (m_Pairs.capacity() < static_cast<std::size_t>(count) * 8)
-        m_Pairs.reserve(static_cast<std::size_t>(count) * 8);
-    if (m_StaticPairs.capacity() < static_cast<std::size_t>(count) / 2 + 256)
-        m_StaticPairs.reserve(static_cast<std::size_t>(count) / 2 + 256);
 
     // Which layers are present, and whether any two of them meet.
     uint32_t present = 0;

@@ -171,6 +171,7 @@ private:
     void DetachCollider(Collider* collider);
     void RefreshBodyColliders(Rigidbody* body);
     void Compact();
+    void ReserveStepScratch(std::size_t bodies);
 
     // Reading transforms
     void ReadTransforms(bool forStep);
@@ -251,6 +252,7 @@ private:
     std::vector<int32_t> m_Pairs;       // sphere pairs, two grid-order indices each
     std::vector<int32_t> m_StaticPairs; // (grid-order index, collider slot)
     std::vector<int32_t> m_Scratch;
+    std::size_t m_ScratchReservedFor = 0; // the body room the scratch above was sized for
 
     // Triggers
     std::vector<uint64_t> m_TriggerPairs, m_NewTriggerPairs; // sorted serial pairs
