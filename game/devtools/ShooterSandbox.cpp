@@ -65,9 +65,9 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
         return nullptr;
     }
 
-    CrowdLayers::Setup();
-    sandbox->prefabStore = std::make_unique<Scene>("ShooterSandboxPrefabs");
-    sandbox->prefabs = CrowdPrefabFactory::Build(*sandbox->prefabStore, 400);
+    // The crowd's units, effects and pools, sized for 400 units a side (the content's own sizes).
+    if (!CrowdPrefabFactory::Load(*sandbox->content, 0, sandbox->prefabs, error))
+        return nullptr;
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
     sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", options.chargeSpeed);
     sandbox->maxUnits = Upgrade("sandbox.maxUnits", options.maxUnits);

@@ -52,7 +52,6 @@ struct ShooterSandboxOptions
 struct ShooterSandbox
 {
     std::unique_ptr<engine::AssetDatabase> content;
-    std::unique_ptr<engine::Scene> prefabStore;
     CrowdPrefabs prefabs;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<IncrementalFramework::IncrementalData> chargeSpeed, maxUnits, giantPower;
