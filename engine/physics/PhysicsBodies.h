@@ -63,6 +63,10 @@ struct PhysicsBodies
     std::vector<float> radius; // world radius
     std::vector<uint8_t> layer; // the sphere object's layer as of the last step
 
+    // Bodies given kBodyMovePending or kBodyRotatePending since the last step (an upper bound), so
+    // a step without moves skips looking for them.
+    int movesPending = 0;
+
     int Size() const { return static_cast<int>(owner.size()); }
 };
 } // namespace physics_detail

@@ -98,6 +98,7 @@ void Rigidbody::MovePosition(const Vector3& position)
     {
         m_Bodies->movePosition[m_Slot] = position;
         m_Bodies->flags[m_Slot] |= kBodyMovePending;
+        ++m_Bodies->movesPending;
     }
     else
     {
@@ -112,6 +113,7 @@ void Rigidbody::MoveRotation(const Quaternion& rotation)
     {
         m_Bodies->moveRotation[m_Slot] = rotation;
         m_Bodies->flags[m_Slot] |= kBodyRotatePending;
+        ++m_Bodies->movesPending;
     }
     else
     {
