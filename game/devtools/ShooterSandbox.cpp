@@ -59,15 +59,15 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
 {
     auto sandbox = std::make_unique<ShooterSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
-    if (ContentFaults faults = sandbox->content->LoadFolder(options.contentFolder); !faults.empty())
+    // The palette, then the folder, as a game start reads them.
+    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*sandbox->content, options.contentFolder); !faults.empty())
     {
         error = options.contentFolder + " does not load:\n" + Describe(faults);
         return nullptr;
     }
-
     CrowdLayers::Setup();
-    sandbox->prefabStore = std::make_unique<Scene>("ShooterSandboxPrefabs");
-    sandbox->prefabs = CrowdPrefabFactory::Build(*sandbox->prefabStore, 400);
+    if (!CrowdPrefabFactory::Load(*sandbox->content, 400, sandbox->prefabs, error))
+        return nullptr;
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
     sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", options.chargeSpeed);
     sandbox->maxUnits = Upgrade("sandbox.maxUnits", options.maxUnits);
