@@ -65,8 +65,9 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
         error = options.contentFolder + " does not load:\n" + Describe(faults);
         return nullptr;
     }
-    CrowdLayers::Setup();
-    if (!CrowdPrefabFactory::Load(*sandbox->content, 400, sandbox->prefabs, error))
+
+    // The crowd's units, effects and pools, sized for 400 units a side (the content's own sizes).
+    if (!CrowdPrefabFactory::Load(*sandbox->content, 0, sandbox->prefabs, error))
         return nullptr;
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
     sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", options.chargeSpeed);

@@ -48,8 +48,8 @@ struct ShooterSandboxOptions
 };
 
 // Everything the sandbox owns beside the scene's own objects: the loaded content (which holds the
-// unit templates), the pool descriptors, the physics world and the upgrade values. Destroy it before the scene it was built
-// into.
+// unit templates), the pool descriptors, the physics world and the upgrade values. Destroy it
+// before the scene it was built into.
 struct ShooterSandbox
 {
     std::unique_ptr<engine::AssetDatabase> content;
