@@ -997,6 +997,10 @@ void PhysicsWorld::BuildDynamicGrid()
     g.minZ = minZ;
     const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
     g.start.assign(cells + 1, 0);
+    g.layers.assign(cells, 0u);
+    g.bnx = ((g.nx - 1) >> DynamicGrid::kLayerBlockShift) + 1;
+    g.bnz = ((g.nz - 1) >> DynamicGrid::kLayerBlockShift) + 1;
+    g.blockLayers.assign(static_cast<std::size_t>(g.bnx) * static_cast<std::size_t>(g.bnz), 0u);
     int placed = 0;
     for (int b = 0; b < n; ++b)
     {
@@ -1014,6 +1018,10 @@ void PhysicsWorld::BuildDynamicGrid()
         const int cell = ix + iz * g.nx;
         g.cellOf[static_cast<std::size_t>(b)] = cell;
         ++g.start[static_cast<std::size_t>(cell) + 1];
+        const uint32_t layerBit = 1u << (B.layer[b] & 31);
+        g.layers[static_cast<std::size_t>(cell)] |= layerBit;
+        g.blockLayers[static_cast<std::size_t>((ix >> DynamicGrid::kLayerBlockShift) +
+                                               (iz >> DynamicGrid::kLayerBlockShift) * g.bnx)] |= layerBit;
     }
     for (std::size_t i = 1; i <= cells; ++i)
         g.start[i] += g.start[i - 1];
@@ -1517,10 +1525,15 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
             const int iz0 = std::max(0, FloorToInt(fz0)), iz1 = std::min(g.nz - 1, FloorToInt(fz1));
             const int cx = std::clamp(FloorToInt((q.c.x - g.minX) * g.inv), ix0, ix1);
             const int cz = std::clamp(FloorToInt((q.c.z - g.minZ) * g.inv), iz0, iz1);
+            // The masks hold the layers of the build; after a layer change (not synced) bodies
+            // are tested against their objects' live layers, so every cell is searched.
+            constexpr int shift = DynamicGrid::kLayerBlockShift;
             auto visit = [&](int ix, int iz) -> bool {
-                if (ix < ix0 || ix > ix1 || iz < iz0 || iz > iz1)
+                if (synced && !(g.blockLayers[static_cast<std::size_t>((ix >> shift) + (iz >> shift) * g.bnx)] & q.mask))
                     return true;
                 const int cell = ix + iz * g.nx;
+                if (synced && !(g.layers[static_cast<std::size_t>(cell)] & q.mask))
+                    return true;
                 const int e1 = g.start[static_cast<std::size_t>(cell) + 1];
                 for (int e = g.start[static_cast<std::size_t>(cell)]; e < e1; ++e)
                 {
@@ -1530,25 +1543,46 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
                 }
                 return true;
             };
-            // Rings of cells around the centre's cell, nearest first.
+            // Rings of cells around the centre's cell, nearest first, each clipped to the query's
+            // cells. Rings nearer than the nearest block holding one of the query's layers hold
+            // nothing it can find and are not walked.
             const int rings = std::max(std::max(cx - ix0, ix1 - cx), std::max(cz - iz0, iz1 - cz));
-            if (!visit(cx, cz))
-                return;
-            for (int k = 1; k <= rings; ++k)
+            int first = 0;
+            if (synced)
             {
-                for (int x = cx - k; x <= cx + k; ++x)
-                    if (!visit(x, cz - k))
-                        return;
-                for (int z = cz - k + 1; z <= cz + k - 1; ++z)
+                first = rings + 1;
+                for (int bz = iz0 >> shift; bz <= (iz1 >> shift); ++bz)
+                    for (int bx = ix0 >> shift; bx <= (ix1 >> shift); ++bx)
+                    {
+                        if (!(g.blockLayers[static_cast<std::size_t>(bx + bz * g.bnx)] & q.mask))
+                            continue;
+                        const int xlo = std::max(bx << shift, ix0), xhi = std::min(((bx + 1) << shift) - 1, ix1);
+                        const int zlo = std::max(bz << shift, iz0), zhi = std::min(((bz + 1) << shift) - 1, iz1);
+                        const int dx = std::max({xlo - cx, cx - xhi, 0}), dz = std::max({zlo - cz, cz - zhi, 0});
+                        first = std::min(first, std::max(dx, dz));
+                    }
+            }
+            if (first == 0 && !visit(cx, cz))
+                return;
+            for (int k = std::max(first, 1); k <= rings; ++k)
+            {
+                const int xa = std::max(cx - k, ix0), xb = std::min(cx + k, ix1);
+                if (cz - k >= iz0)
+                    for (int x = xa; x <= xb; ++x)
+                        if (!visit(x, cz - k))
+                            return;
+                const int za = std::max(cz - k + 1, iz0), zb = std::min(cz + k - 1, iz1);
+                for (int z = za; z <= zb; ++z)
                 {
-                    if (!visit(cx - k, z))
+                    if (cx - k >= ix0 && !visit(cx - k, z))
                         return;
-                    if (!visit(cx + k, z))
+                    if (cx + k <= ix1 && !visit(cx + k, z))
                         return;
                 }
-                for (int x = cx - k; x <= cx + k; ++x)
-                    if (!visit(x, cz + k))
-                        return;
+                if (cz + k <= iz1)
+                    for (int x = xa; x <= xb; ++x)
+                        if (!visit(x, cz + k))
+                            return;
             }
         }
     }

@@ -227,6 +227,14 @@ private:
         std::vector<int32_t> start; // nx*nz + 1
         std::vector<int32_t> entries;
         std::vector<int32_t> cellOf; // per body slot, -1 when not in the grid
+        // The layers of the spheres placed at the build, per cell and per block of
+        // kLayerBlock x kLayerBlock cells. A query skips cells and whole rings that hold none of
+        // its layers without touching their bodies: a unit's search for an enemy otherwise reads
+        // every one of its own side's units between it and the nearest enemy.
+        static constexpr int kLayerBlockShift = 3;
+        std::vector<uint32_t> layers;      // nx*nz
+        std::vector<uint32_t> blockLayers; // bnx*bnz
+        int bnx = 0, bnz = 0;
     } m_Dyn;
     std::vector<int32_t> m_DynExtras; // body slots the grid does not hold (new or moved since)
     std::vector<int32_t> m_Cursor;

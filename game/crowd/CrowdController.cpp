@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
-CrowdController::CrowdController() : m_DeathWaitingList([this](Unit* unit) { OnUnitDeathEnd(unit); }) {}
+CrowdController::CrowdController() : m_DeathWaitingList([this](Unit* unit) { OnUnitDeathEnd(unit); })
+{
+    ReserveWaitingRoom();
+}
 
 // A copy (Instantiate) takes the tuning, never the live units, and its waiting list reports to
 // the copy.
@@ -27,6 +30,15 @@ CrowdController::CrowdController(const CrowdController& other)
       CurrentTimeBeforeDeath(other.CurrentTimeBeforeDeath),
       m_DeathWaitingList([this](Unit* unit) { OnUnitDeathEnd(unit); })
 {
+    ReserveWaitingRoom();
+}
+
+void CrowdController::ReserveWaitingRoom()
+{
+    // Every waiting unit was a live one, so room for as many entries as the storage holds lets a
+    // new peak of deaths (a whole crowd dying at once included) grow the waiting list inside the
+    // physics step without allocating; the memory is taken here, when the storage grows.
+    m_DeathWaitingList.Reserve(m_Storage.Capacity());
 }
 
 void CrowdController::Awake()
@@ -149,6 +161,8 @@ Unit* CrowdController::AddUnit(const engine::Vector3& _Position, const engine::V
     unit->m_CrowdController = this;
     // 6.
     m_Storage.AddUnit(unit);
+    if (m_Storage.Capacity() > m_DeathWaitingList.Room())
+        ReserveWaitingRoom();
     // 7.
     onUnitSpawn.Invoke(unit);
     return unit;

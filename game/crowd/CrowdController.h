@@ -122,6 +122,8 @@ public:
     const CrowdPassCounts& LastStepCounts() const { return m_LastStep; }
 
 private:
+    // Room in the waiting list for as many dead units as the storage has slots.
+    void ReserveWaitingRoom();
     engine::Routine ClearUnitsRoutine(int32_t _TotalDeaths, int32_t _DeathPerFrame,
                                       std::function<void()> _OnAllCleared, float _Delay);
 

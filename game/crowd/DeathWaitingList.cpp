@@ -49,3 +49,9 @@ void DeathWaitingList::Remove(Unit* _Unit)
         }
     }
 }
+
+void DeathWaitingList::Reserve(int32_t _Entries)
+{
+    if (_Entries > Room())
+        m_WaitingList.reserve(static_cast<std::size_t>(_Entries));
+}

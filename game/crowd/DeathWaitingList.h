@@ -35,6 +35,11 @@ public:
     // Drops the unit's entry without calling the callback (a unit destroyed while waiting).
     void Remove(Unit* _Unit);
 
+    // Sets aside memory for `_Entries` entries without changing the capacity: the list still
+    // grows by doubling when full, but a growth within the room allocates nothing.
+    void Reserve(int32_t _Entries);
+    int32_t Room() const { return static_cast<int32_t>(m_WaitingList.capacity()); }
+
     int32_t Count() const { return m_WaitingIndex; }
     int32_t Capacity() const { return static_cast<int32_t>(m_WaitingList.size()); }
 

@@ -196,3 +196,44 @@ TEST(Queries, StaticQueriesUseTheActiveScenesWorld)
     EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 0}, {2, 2, 2}, hits, QuaternionIdentity, Layers::GetMask({"Enemy"})),
               2);
 }
+
+// A dense block of one layer, as a crowd is: a search for the other layer from inside it must
+// still find, nearest ring first, what lies beyond the block, and must see layer changes and
+// moves made since the last step.
+TEST(Queries, SearchThroughACrowdOfAnotherLayerFindsTheNearestOfItsOwn)
+{
+    Crowd s; // allies around the origin, enemies at z = +1 and z = -1
+    for (int x = -15; x <= 15; ++x)
+        for (int z = 4; z <= 34; ++z)
+            s.Ball("block", {0.8f * static_cast<float>(x), 0, 0.8f * static_cast<float>(z)}, 0.3f, kAlly);
+    const Vector3 centre{0, 0, 25.6f}; // on an ally, seven rows from the block's end
+    s.Ball("near", {2.0f, 0, 38.0f}, 0.3f, kEnemy); // 12.56 from the centre, past the block
+    s.Ball("far", {-2.0f, 0, 41.0f}, 0.3f, kEnemy); // 15.5 away
+    s.Steps(1);
+    const uint32_t enemies = Layers::GetMask({"Enemy"});
+    std::array<Collider*, 1> one{};
+    auto first = [&](float radius) {
+        one[0] = nullptr;
+        return s.world->OverlapSphereNonAlloc(centre, radius, one, enemies, QueryTriggerInteraction::Ignore) == 1
+                   ? one[0]->GetObjectName()
+                   : std::string("none");
+    };
+    EXPECT_EQ(first(12.5f), "near");
+    EXPECT_EQ(first(16.0f), "near");
+    EXPECT_EQ(first(11.0f), "none");
+
+    // An ally turned enemy since the step is found at once, though the step saw only allies there.
+    std::vector<Collider*> around;
+    s.world->OverlapSphere(centre + Vector3{0, 0, 1.6f}, 0.1f, around, Layers::GetMask({"Ally"}));
+    ASSERT_EQ(around.size(), 1u);
+    GameObject* turned = around[0]->gameObject();
+    turned->SetLayer(kEnemy);
+    EXPECT_EQ(first(11.0f), "block");
+    turned->SetLayer(kAlly);
+    EXPECT_EQ(first(11.0f), "none");
+
+    // An enemy moved into the block since the step is found where it is now.
+    s.scene.Find("far")->transform()->SetPosition(centre + Vector3{0.4f, 0, 0.4f});
+    s.world->SyncTransforms();
+    EXPECT_EQ(first(11.0f), "far");
+}

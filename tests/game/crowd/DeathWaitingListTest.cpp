@@ -38,6 +38,26 @@ TEST_F(DeathWaitingListTest, TheEntryHundredAndOneDoublesTheCapacity)
     EXPECT_EQ(list.Count(), 101);
 }
 
+TEST_F(DeathWaitingListTest, RoomSetAsideLeavesTheDoublingAsItIs)
+{
+    // The controller sets aside room for its storage's 300 slots; the capacity the checks scan
+    // still starts at 100 and doubles only when full.
+    list.Reserve(300);
+    const struct
+    {
+        int entries;
+        int capacity;
+    } steps[] = {{1, 100}, {100, 100}, {101, 200}, {200, 200}, {201, 400}};
+    int added = 0;
+    for (const auto& step : steps)
+    {
+        for (; added < step.entries; ++added)
+            list.Add(NewUnit(), 5.0f);
+        EXPECT_EQ(list.Capacity(), step.capacity) << step.entries << " entries";
+        EXPECT_EQ(list.Count(), step.entries);
+    }
+}
+
 TEST_F(DeathWaitingListTest, EndsStrictlyAfterTheEndTimeAndSwapsTheLastEntryIn)
 {
     loop.Tick(0.5f); // time 0.1: maximumDeltaTime caps the frame
