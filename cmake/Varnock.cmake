@@ -43,9 +43,10 @@ function(varnock_bench name)
   varnock_target(${name})
 endfunction()
 
-# Links every library whose types content may name (game/<x> → varnock_game_<x>, engine/<m> →
-# varnock_<m>) and keeps all of their object files: those types register themselves statically,
-# and a type that nothing else calls would otherwise be dropped by the linker and read as unknown.
+# Links every library whose types content may name (game/<x> → varnock_game_<x> and any other
+# library its folder defines, such as game/crowd's varnock_game_shooter; engine/<m> → varnock_<m>)
+# and keeps all of their object files: those types register themselves statically, and a type
+# that nothing else calls would otherwise be dropped by the linker and read as unknown.
 # Call it after the game and engine folders were added (apps, tests, bench are).
 function(varnock_link_content_types target)
   foreach(pair IN ITEMS "game;varnock_game_" "engine;varnock_")
@@ -54,14 +55,26 @@ function(varnock_link_content_types target)
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*)
     list(SORT children)
     foreach(child IN LISTS children)
-      set(lib ${prefix}${child})
-      if(TARGET ${lib})
+      set(libs "")
+      if(TARGET ${prefix}${child})
+        list(APPEND libs ${prefix}${child})
+      endif()
+      # The game's folders may hold more than one library (a subsystem split in layers).
+      if(dir STREQUAL "game" AND EXISTS ${PROJECT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+        get_property(defined DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/${child} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(lib IN LISTS defined)
+          if(lib MATCHES "^${prefix}" AND NOT lib IN_LIST libs)
+            list(APPEND libs ${lib})
+          endif()
+        endforeach()
+      endif()
+      foreach(lib IN LISTS libs)
         get_target_property(kind ${lib} TYPE)
         target_link_libraries(${target} PRIVATE ${lib})
         if(kind STREQUAL "STATIC_LIBRARY")
           target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
         endif()
-      endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()

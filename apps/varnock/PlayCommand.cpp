@@ -9,6 +9,7 @@
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 #include "engine/math/Random.h"
+#include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
@@ -141,7 +142,17 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
         if (options.sandbox == "shooter")
         {
-            shooter = devtools::BuildShooterSandbox(scene, loop);
+            devtools::ShooterSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            shooter = devtools::BuildShooterSandbox(scene, loop, sandbox, error);
+            if (!shooter)
+            {
+                std::fprintf(stderr, "play: the shooter sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+            // As the debug panel's environment option does: every live handler switches.
+            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
         }
         else
         {

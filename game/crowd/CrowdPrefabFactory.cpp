@@ -1,8 +1,6 @@
 #include "game/crowd/CrowdPrefabFactory.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Palette.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Unit.h"
@@ -12,102 +10,6 @@
 
 #include <filesystem>
 
-// ---- The code-built templates (the shooter sandbox's until it reads the crowd from content) ----
-// The same values as content/prefabs/*Unit.json; the reasons are in content/prefabs/README.md.
-namespace
-{
-constexpr float UNIT_RADIUS = 0.3f;
-constexpr float ATTACK_RADIUS_MULTIPLIER = 0.45f;
-constexpr float BIG_UNIT_SCALE = 2.2f;
-constexpr float ALLY_SPEED = 5.0f;
-constexpr float ENEMY_SPEED = 4.0f;
-constexpr float BIG_ALLY_SPEED = 3.5f;
-constexpr int32_t UNIT_LIFE = 1;
-constexpr int32_t BIG_UNIT_LIFE = 20;
-constexpr float FX_DURATION = 0.5f;
-
-engine::AnimationCurve BoostCurve()
-{
-    // Ease-out from full surplus to none: tangent -2 at the start, 0 at the end.
-    engine::AnimationCurve curve;
-    curve.keys = {{0.0f, 1.0f, -2.0f, -2.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
-    return curve;
-}
-
-// The side's colour from the palette (blue allies, red enemies), with the palette's own values
-// when it is not loaded (headless runs).
-engine::Color SideColor(UnitType side)
-{
-    const char* name = side == UnitType::ENEMY ? "enemy" : "ally";
-    if (engine::Palette::Has(name))
-        return engine::Palette::Get(name);
-    engine::Color c;
-    engine::Palette::FromHex(side == UnitType::ENEMY ? "#ff3b3b" : "#2f7bff", c);
-    return c;
-}
-
-// A capsule one and a half unit widths tall, standing on the ground; every unit of a side shares
-// one material, so a crowd draws in one instanced batch.
-void AddVisual(engine::GameObject* unit, UnitType side)
-{
-    static std::shared_ptr<engine::Material> materials[3];
-    std::shared_ptr<engine::Material>& material = materials[static_cast<int>(side) % 3];
-    if (!material)
-        material = engine::Material::Create(SideColor(side));
-    engine::GameObject* visual = unit->GetScene()->CreateGameObject("Visual");
-    visual->transform()->SetParent(unit->transform(), false);
-    // The capsule mesh is 1 across and 2 tall.
-    visual->transform()->SetLocalPosition({0.0f, 1.5f * UNIT_RADIUS, 0.0f});
-    visual->transform()->SetLocalScale({2.0f * UNIT_RADIUS, 1.5f * UNIT_RADIUS, 2.0f * UNIT_RADIUS});
-    auto* renderer = visual->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(engine::PrimitiveType::Capsule);
-    renderer->SetSharedMaterial(material);
-}
-
-engine::GameObject* BuildUnit(engine::Scene& store, const char* name, UnitType side, float speed, int32_t life,
-                              float scale)
-{
-    engine::GameObject* g = store.CreateGameObject(name);
-    g->SetLayer(CrowdLayers::UnitLayer(side));
-    g->transform()->SetLocalScale(engine::Vectors::one * scale);
-    auto* pooled = g->AddComponent<PoolObject>();
-    auto* rb = g->AddComponent<engine::Rigidbody>();
-    auto* collider = g->AddComponent<engine::SphereCollider>();
-    collider->SetRadius(UNIT_RADIUS);
-    auto* unit = g->AddComponent<Unit>();
-    unit->m_UnitType = side;
-    unit->m_BaseSpeed = speed;
-    unit->m_MaxLife = life;
-    unit->m_AttackRadiusMultiplier = ATTACK_RADIUS_MULTIPLIER;
-    unit->m_DetectionRadius = 12.0f;
-    unit->m_BoostDepleteCurve = BoostCurve();
-    unit->m_PoolObject = pooled;
-    unit->m_RB = rb;
-    unit->m_Collider = collider;
-    AddVisual(g, side);
-    return g;
-}
-
-engine::GameObject* BuildEffect(engine::Scene& store, const char* name)
-{
-    engine::GameObject* g = store.CreateGameObject(name);
-    auto* pooled = g->AddComponent<PoolObject>();
-    auto* fx = g->AddComponent<PooledVisualFX>();
-    fx->m_PoolObject = pooled;
-    fx->m_Lifetime = FX_DURATION;
-    return g;
-}
-
-std::unique_ptr<PoolDatas> MakePool(const char* name, engine::GameObject* prefab, uint32_t size)
-{
-    auto pool = std::make_unique<PoolDatas>();
-    pool->SetName(name);
-    pool->m_Prefab = prefab;
-    pool->m_Size = size;
-    return pool;
-}
-} // namespace
-
 CrowdPrefabs::CrowdPrefabs() = default;
 CrowdPrefabs::~CrowdPrefabs() = default;
 CrowdPrefabs::CrowdPrefabs(CrowdPrefabs&&) noexcept = default;
@@ -115,29 +17,6 @@ CrowdPrefabs& CrowdPrefabs::operator=(CrowdPrefabs&&) noexcept = default;
 
 namespace CrowdPrefabFactory
 {
-CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide)
-{
-    CrowdLayers::Setup();
-    _PrefabStore.SuspendLifecycle();
-    CrowdPrefabs p;
-    p.m_AllyUnit = BuildUnit(_PrefabStore, "AllyUnit", UnitType::ALLY, ALLY_SPEED, UNIT_LIFE, 1.0f);
-    p.m_EnemyUnit = BuildUnit(_PrefabStore, "EnemyUnit", UnitType::ENEMY, ENEMY_SPEED, UNIT_LIFE, 1.0f);
-    p.m_BigAllyUnit =
-        BuildUnit(_PrefabStore, "BigAllyUnit", UnitType::ALLY, BIG_ALLY_SPEED, BIG_UNIT_LIFE, BIG_UNIT_SCALE);
-    p.m_AllyDeathFX = BuildEffect(_PrefabStore, "AllyDeathFX");
-    p.m_EnemyDeathFX = BuildEffect(_PrefabStore, "EnemyDeathFX");
-    p.m_MultipliedFX = BuildEffect(_PrefabStore, "MultipliedFX");
-
-    const uint32_t fxSize = _UnitsPerSide / 2 + 32;
-    p.m_AllyUnitPool = MakePool("AllyUnitPool", p.m_AllyUnit.Get(), _UnitsPerSide);
-    p.m_EnemyUnitPool = MakePool("EnemyUnitPool", p.m_EnemyUnit.Get(), _UnitsPerSide);
-    p.m_BigAllyUnitPool = MakePool("BigAllyUnitPool", p.m_BigAllyUnit.Get(), _UnitsPerSide / 16 + 4);
-    p.m_AllyDeathFXPool = MakePool("AllyDeathFXPool", p.m_AllyDeathFX.Get(), fxSize);
-    p.m_EnemyDeathFXPool = MakePool("EnemyDeathFXPool", p.m_EnemyDeathFX.Get(), fxSize);
-    p.m_MultipliedFXPool = MakePool("MultipliedFXPool", p.m_MultipliedFX.Get(), fxSize);
-    return p;
-}
-
 engine::ContentFaults LoadContent(engine::AssetDatabase& _Content, const std::string& _Folder)
 {
     const std::filesystem::path palette = std::filesystem::path(_Folder) / "palette.txt";

@@ -64,8 +64,4 @@ bool Load(const engine::AssetDatabase& _Content, uint32_t _UnitsPerSide, CrowdPr
 void RegisterPools(PoolManager& _Manager, const CrowdPrefabs& _Prefabs);
 // Wires a side's controller: its pools, effect pools and layer masks.
 void ConfigureController(CrowdController& _Controller, UnitType _Side, const CrowdPrefabs& _Prefabs);
-
-// The templates built in code in `_PrefabStore`, for the shooter sandbox until it reads the
-// crowd from content too; same values as the content prefabs.
-CrowdPrefabs Build(engine::Scene& _PrefabStore, uint32_t _UnitsPerSide);
 } // namespace CrowdPrefabFactory

@@ -2,6 +2,7 @@
 
 #include "game/devtools/SandboxShapes.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
@@ -9,11 +10,12 @@
 #include "game/camera/MainCamera.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/GameInput.h"
-#include "game/crowd/ObjectPhysic.h"
 #include "game/crowd/Player.h"
 #include "game/economy/IncrementalData.h"
 #include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
+
+#include <algorithm>
 
 namespace varnock::devtools
 {
@@ -24,7 +26,6 @@ ShooterSandbox::~ShooterSandbox() = default;
 
 namespace
 {
-
 std::unique_ptr<IncrementalFramework::IncrementalData> Upgrade(const char* key, float value)
 {
     auto data = std::make_unique<IncrementalFramework::IncrementalData>();
@@ -33,27 +34,75 @@ std::unique_ptr<IncrementalFramework::IncrementalData> Upgrade(const char* key, 
     data->m_ValueIncrementationPerStep = 0.0f;
     return data;
 }
+
+std::string Describe(const ContentFaults& faults)
+{
+    std::string text;
+    for (const ContentFault& fault : faults)
+        text += (text.empty() ? "" : "\n") + fault.ToString();
+    return text;
+}
+
+// Destroys the roots `scene` gained since `before` was taken, so a build that fails leaves nothing.
+void DestroyNewRoots(Scene& scene, const std::vector<GameObject*>& before)
+{
+    std::vector<GameObject*> roots;
+    scene.GetRootObjects(roots);
+    for (GameObject* root : roots)
+        if (std::find(before.begin(), before.end(), root) == before.end())
+            scene.DestroyImmediate(root);
+}
 } // namespace
 
-std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loop, const ShooterSandboxOptions& options)
+std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loop, const ShooterSandboxOptions& options,
+                                                    std::string& error)
 {
     auto sandbox = std::make_unique<ShooterSandbox>();
-    CrowdLayers::Setup();
-    sandbox->prefabStore = std::make_unique<Scene>("ShooterSandboxPrefabs");
-    sandbox->prefabs = CrowdPrefabFactory::Build(*sandbox->prefabStore, 400);
+    sandbox->content = std::make_unique<AssetDatabase>();
+    if (ContentFaults faults = sandbox->content->LoadFolder(options.contentFolder); !faults.empty())
+    {
+        error = options.contentFolder + " does not load:\n" + Describe(faults);
+        return nullptr;
+    }
+
+    // The crowd's units, effects and pools, sized for 400 units a side (the content's own sizes).
+    if (!CrowdPrefabFactory::Load(*sandbox->content, 0, sandbox->prefabs, error))
+        return nullptr;
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
-    // Tuned by hand here: a burst of up to 30 in 2.5 s reads well and leaves time to aim.
-    sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", 12.0f);
-    sandbox->maxUnits = Upgrade("sandbox.maxUnits", 30.0f);
+    sandbox->chargeSpeed = Upgrade("sandbox.chargeSpeed", options.chargeSpeed);
+    sandbox->maxUnits = Upgrade("sandbox.maxUnits", options.maxUnits);
     sandbox->giantPower = Upgrade("sandbox.giantPower", 40.0f);
 
     const bool wasSuspended = scene.IsLifecycleSuspended();
     scene.SuspendLifecycle();
+    std::vector<GameObject*> rootsBefore;
+    scene.GetRootObjects(rootsBefore);
 
-    // The arena: a pale floor walled on three sides, open behind the shooter.
+    // The game scene: camera, light and scenery, and the carrier with the Shooter prefab on it.
+    if (ContentFaults faults = sandbox->content->BuildScene("Game", scene); !faults.empty())
+    {
+        error = "the game scene does not build:\n" + Describe(faults);
+        if (!wasSuspended)
+            scene.ResumeLifecycle();
+        return nullptr;
+    }
+    Player* player = scene.FindObjectOfType<Player>(true);
+    MainCamera* follow = scene.FindObjectOfType<MainCamera>(true);
+    Camera* camera = follow ? follow->GetComponent<Camera>() : nullptr;
+    Transform* carrier = player ? player->transform()->parent() : nullptr;
+    if (!player || !carrier || !camera)
+    {
+        error = !player    ? "the game scene has no shooter (a Player component)"
+                : !carrier ? "the game scene's shooter has no carrier (it must ride on the object tagged \"Player\")"
+                           : "the game scene has no camera with a MainCamera component";
+        DestroyNewRoots(scene, rootsBefore);
+        if (!wasSuspended)
+            scene.ResumeLifecycle();
+        return nullptr;
+    }
+
+    // The arena's walls, on three sides around the scenery's ground, open behind the shooter.
     const float length = options.arenaLength, half = options.arenaHalfWidth;
-    Shape(scene, "Ground", PrimitiveType::Plane, Mat("ground"), {0, 0, length * 0.5f - 2.0f},
-          {half * 2.0f + 2.0f, 1, length + 6.0f});
     struct Wall
     {
         Vector3 position, size;
@@ -62,6 +111,9 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
                           {{half + 0.5f, 0.5f, length * 0.5f}, {1, 1, length + 4}},
                           {{0, 0.5f, length + 2.5f}, {half * 2 + 2, 1, 1}}};
     auto wallMaterial = Mat("obstacle");
+    // A blob shadow is a disc as wide as the renderer's longest side: a wall's would darken the
+    // whole floor.
+    wallMaterial->castShadows = false;
     for (const Wall& w : walls)
     {
         GameObject* g = Shape(scene, "Wall", PrimitiveType::Box, wallMaterial, w.position, w.size);
@@ -79,50 +131,16 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     sandbox->allies = allies;
     sandbox->enemies = enemies;
 
-    // The carrier and the shooter on it: the body slides, the visual trails it.
-    GameObject* carrier = scene.CreateGameObject("Transport");
-    carrier->SetTag("Player");
-    GameObject* shooter = scene.CreateGameObject("Shooter");
-    shooter->transform()->SetParent(carrier->transform(), false);
-    GameObject* body = scene.CreateGameObject("Body");
-    body->transform()->SetParent(shooter->transform(), false);
-    ObjectPhysic* physic = body->AddComponent<ObjectPhysic>();
-    GameObject* visual = Shape(scene, "ShooterVisual", PrimitiveType::Cylinder, Mat("shooter"), {0, 0.6f, 0},
-                               {1.4f, 1.2f, 1.4f}, shooter->transform());
-    Shape(scene, "Barrel", PrimitiveType::Box, Mat("shooter_dark"), {0, 0.5f, 0.6f}, {0.35f, 0.35f, 0.9f},
-          visual->transform());
-
-    // The camera and the full-screen element that takes play presses.
-    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    Camera* camera = cameraObject->AddComponent<Camera>();
-    camera->backgroundColor = Palette::Get("sky");
-    cameraObject->transform()->SetRotation(Euler(42, 0, 0));
-    MainCamera* follow = cameraObject->AddComponent<MainCamera>();
-    follow->m_CameraTarget = carrier->transform();
-    follow->m_UseInitialOffset = false;
-    follow->m_Offset = {0.0f, 14.0f, -11.0f};
-    follow->m_SmoothTime = 0.15f;
-    follow->m_ResetOnStart = true;
-
-    Player* player = shooter->AddComponent<Player>();
+    // The links content cannot make yet: a prefab copy placed in a scene takes no field values, so
+    // the shooter's crowd is wired here; the upgrades are the sandbox's fixed ones.
     player->m_CrowdController = allies;
-    player->m_Physic = physic;
-    player->m_Visual = visual->transform();
-    player->m_GameCamera = camera;
-    player->m_SpawnOffset = 1.5f;
-    player->m_SpreadRadius = 0.8f;
-    player->m_BoostUnitsOnShoot = true;
-    player->m_InputSensitivity = 1.5f;
-    player->m_MovementSpeed = 12.0f;
-    player->m_MaxMagnitudeX = half - 1.5f;
     player->m_ChargeSpeedIncremental = sandbox->chargeSpeed.get();
     player->m_MaxUnitsIncremental = sandbox->maxUnits.get();
     player->m_GiantPowerIncremental = sandbox->giantPower.get();
 
     sandbox->player = player;
     sandbox->camera = follow;
-    sandbox->carrier = carrier->transform();
+    sandbox->carrier = carrier;
 
     if (!wasSuspended)
         scene.ResumeLifecycle();

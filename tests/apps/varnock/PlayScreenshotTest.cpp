@@ -128,6 +128,41 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
     EXPECT_NE(output.find("sandbox button clicked 1 times"), std::string::npos) << output;
 }
 
+TEST_F(PlayScreenshot, ShooterSandboxFrameShowsTheContentShooterItsBurstAndTheGuards)
+{
+    const fs::path png = dir / "shooter.png";
+    std::string output;
+    // The README picture's own pointer script: a one-second hold, a drag to the right, a release.
+    const int status = Play("--sandbox shooter --screenshot " + png.string() +
+                                " --frames 150 --random 7 --script docs/shooter-sandbox.pointer.txt",
+                            dir, output);
+    ASSERT_EQ(status, 0) << output;
+    const Image image = Read(png);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    int pale = 0, blue = 0, red = 0, yellow = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const unsigned char* p = image.At(x, y);
+            const int r = p[0], g = p[1], b = p[2];
+            pale += r > 190 && g > 190 && b > 190;
+            blue += b > r + 80 && b > g + 40;
+            red += r > g + 80 && r > b + 80;
+            yellow += r > 180 && g > 140 && b < 90;
+        }
+    const double total = static_cast<double>(image.width) * image.height;
+    EXPECT_GT(pale / total, 0.15) << "the arena's floor is missing";
+    EXPECT_GT(blue / total, 0.005) << "the burst is missing";
+    EXPECT_GT(red / total, 0.003) << "the guard group is missing";
+    EXPECT_GT(yellow / total, 0.002) << "the shooter is missing";
+    // The burst of the one release is in the arena.
+    const std::string marker = "shooter sandbox: ";
+    const std::size_t at = output.find(marker);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_GE(std::atoi(output.c_str() + at + marker.size()), 10) << output;
+}
+
 TEST_F(PlayScreenshot, WindowRunsTheAskedFramesAndReportsItsRate)
 {
     std::string output;

@@ -77,6 +77,12 @@ const Good kGood[] = {
          return r->mesh() == PrimitiveMeshes::Get(PrimitiveType::GateFrame) &&
                 r->sharedMaterial()->color == Color(0.5f, 0.25f, 0.0f, 0.5f) && !r->sharedMaterial()->transparent;
      }},
+    {R"({"type": "MeshRenderer", "mesh": "box", "material": {"unlit": true}})",
+     [](GameObject& g) {
+         // A material without a colour draws white, as a renderer without a material does.
+         const MeshRenderer* r = g.GetComponent<MeshRenderer>();
+         return r->sharedMaterial()->unlit && r->sharedMaterial()->color == Color(1.0f, 1.0f, 1.0f, 1.0f);
+     }},
     {R"({"type": "ParticleSystem", "duration": 0.5, "loop": true, "playOnAwake": false,
          "startLifetime": {"min": 0.3, "max": 0.5}, "startSpeed": {"min": 2, "max": 4}, "startSize": {"min": 0.1, "max": 0.1},
          "startColor": [1, 0.8, 0.2], "gravityModifier": 0.5, "maxParticles": 64, "rateOverTime": 0,

@@ -1,86 +1,16 @@
 // The shooter sandbox driven like a player would: a scripted pointer through the interface's
 // event system charges the shooter, drags it sideways and releases a burst into the arena, while
 // the camera follows the carrier.
-#include "engine/loop/Loop.h"
-#include "engine/math/Random.h"
-#include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/ui/UI.h"
+#include "ShooterSandboxFixture.h"
+
 #include "game/camera/MainCamera.h"
 #include "game/crowd/CrowdController.h"
-#include "game/crowd/GameInput.h"
 #include "game/crowd/Player.h"
 #include "game/crowd/Unit.h"
-#include "game/devtools/ShooterSandbox.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 using namespace engine;
 
-class ShooterSandboxTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Time::Reset();
-        Random::InitState(99);
-        Input::Reset();
-        dataFolder = std::filesystem::temp_directory_path() / ("varnock-shooter-sandbox-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataFolder);
-        std::filesystem::create_directories(dataFolder);
-        prefs = std::make_unique<Preferences>((dataFolder / "preferences.json").string());
-        PlayerPrefs::Use(prefs.get());
-        Screen::SetSize(540, 960);
-        Canvas::SetScreenSize({540, 960});
-        Scene::SetActive(&scene);
-        sandbox = varnock::devtools::BuildShooterSandbox(scene, loop);
-    }
-    void TearDown() override
-    {
-        GameInput::OnInputDown.Clear();
-        sandbox.reset();
-        PlayerPrefs::Use(nullptr);
-        prefs.reset();
-        std::filesystem::remove_all(dataFolder);
-        Input::Reset();
-    }
-    // One 1/60 s frame, with the pointer fed to Input and the event system as a host does.
-    void Frame()
-    {
-        Input::BeginFrame();
-        loop.Tick(1.0f / 60.0f);
-    }
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Down(Vector2 p)
-    {
-        Input::PointerDown(p);
-        events.PointerDown(p);
-    }
-    void Move(Vector2 p)
-    {
-        Input::PointerMove(p);
-        events.PointerMove(p);
-    }
-    void Up(Vector2 p)
-    {
-        Input::PointerUp(p);
-        events.PointerUp(p);
-    }
-
-    std::filesystem::path dataFolder;
-    std::unique_ptr<Preferences> prefs;
-    Scene scene{"ShooterSandbox"};
-    FrameLoop loop{scene};
-    EventSystem events{&scene};
-    std::unique_ptr<varnock::devtools::ShooterSandbox> sandbox;
-};
+using ShooterSandboxTest = ShooterSandboxFixture;
 
 TEST_F(ShooterSandboxTest, HoldDragAndReleaseFiresABurstIntoTheArena)
 {
@@ -90,18 +20,20 @@ TEST_F(ShooterSandboxTest, HoldDragAndReleaseFiresABurstIntoTheArena)
 
     Down({270, 300});
     EXPECT_TRUE(player->IsCharging()) << "the play area took the press";
-    Frames(60); // 1 s of charge at 12 units/s
+    Frames(60); // 1 s of charge at the sandbox's 12 units/s
     for (int i = 1; i <= 20; ++i)
     {
         Move({270.0f + 10.0f * static_cast<float>(i), 300.0f});
         Frame();
     }
+    const float charge = player->GetAdaptedCharge();
     Up({470, 300});
     EXPECT_EQ(allies->CurrentUnitCount(), 0) << "the burst waits for the shot delay";
-    Frames(40); // past the 0.6 s delay
+    Frames(40); // past the shot delay
     const int fired = allies->CurrentUnitCount();
+    EXPECT_EQ(fired, Player::ChargeToBurstCount(charge)) << "the whole charge leaves";
     EXPECT_GE(fired, 12);
-    EXPECT_LE(fired, 16);
+    EXPECT_LT(fired, player->CurrentMaxBurst()) << "1.3 s is short of a full charge";
 
     // The shooter slid right, within its limit.
     const float x = player->LocalPhysicPosition().x;
