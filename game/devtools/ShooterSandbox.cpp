@@ -59,7 +59,8 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
 {
     auto sandbox = std::make_unique<ShooterSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
-    if (ContentFaults faults = sandbox->content->LoadFolder(options.contentFolder); !faults.empty())
+    // The palette, then the folder, as a game start reads them.
+    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*sandbox->content, options.contentFolder); !faults.empty())
     {
         error = options.contentFolder + " does not load:\n" + Describe(faults);
         return nullptr;

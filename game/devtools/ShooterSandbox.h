@@ -6,9 +6,10 @@
 // reproduced; the window (`varnock play --sandbox shooter`) and a headless test both build it.
 //
 // The shooter, its carrier, the camera and the scenery come from content: the game scene
-// (content/scenes/Game.json) with the Shooter prefab (content/prefabs/Shooter.json). The sandbox
-// adds what that scene does not hold yet: the two crowds with their unit templates and pools, the
-// physics world, the arena's walls, the guard group and the play area that takes presses.
+// (content/scenes/Game.json) with the Shooter prefab (content/prefabs/Shooter.json); so do the
+// units, their effects and pools (CrowdPrefabFactory). The sandbox adds what that scene does not
+// hold yet: the two crowds' controllers and pool manager, the physics world, the arena's walls, the
+// guard group and the play area that takes presses.
 
 #include "engine/core/Core.h"
 #include "game/crowd/CrowdPrefabFactory.h"
@@ -46,9 +47,9 @@ struct ShooterSandboxOptions
     float maxUnits = 30.0f;
 };
 
-// Everything the sandbox owns beside the scene's own objects: the loaded content, the unit
-// templates, the physics world and the upgrade values. Destroy it before the scene it was built
-// into.
+// Everything the sandbox owns beside the scene's own objects: the loaded content (which holds the
+// unit templates), the pool descriptors, the physics world and the upgrade values. Destroy it
+// before the scene it was built into.
 struct ShooterSandbox
 {
     std::unique_ptr<engine::AssetDatabase> content;

@@ -1,6 +1,6 @@
 // The shooter and the game scene's camera and scenery as content ships them: the Shooter prefab on
 // its carrier in content/scenes/Game.json, driven by a scripted pointer through the interface's
-// event system, and the environment variants of that scene.
+// event system, the environment variants of that scene, and content the sandbox refuses.
 #include "ShooterSandboxFixture.h"
 
 #include "engine/math/Math.h"
@@ -11,8 +11,13 @@
 #include "game/crowd/Player.h"
 #include "game/crowd/Unit.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -162,3 +167,87 @@ TEST_F(ShooterContentTest, EachEnvironmentVariantLoadsLooksItsOwnAndSwitchingWra
         EXPECT_EQ(Shown(*handler), expected) << "id " << id;
     }
 }
+
+// Content the sandbox cannot build from: refused with what and where, and nothing left behind.
+struct BrokenSandboxContent
+{
+    const char* name;
+    void (*edit)(nlohmann::json& game, nlohmann::json& shooter);
+    const char* message;
+};
+void PrintTo(const BrokenSandboxContent& c, std::ostream* os) { *os << c.name; }
+
+class ShooterSandboxRefuses : public ::testing::TestWithParam<BrokenSandboxContent>
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("varnock-broken-sandbox-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy("content", folder, std::filesystem::copy_options::recursive);
+        nlohmann::json game = nlohmann::json::parse(std::ifstream(folder / "scenes/Game.json"));
+        nlohmann::json shooter = nlohmann::json::parse(std::ifstream(folder / "prefabs/Shooter.json"));
+        GetParam().edit(game, shooter);
+        std::ofstream(folder / "scenes/Game.json") << game.dump(1);
+        std::ofstream(folder / "prefabs/Shooter.json") << shooter.dump(1);
+        Scene::SetActive(&scene);
+    }
+    void TearDown() override
+    {
+        Scene::SetActive(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    // The scene's objects by name, for the message when something was left behind.
+    std::string Left() const
+    {
+        std::string names;
+        for (GameObject* g : scene.Objects())
+            if (g)
+                names += g->GetName() + " ";
+        return names;
+    }
+    std::filesystem::path folder;
+    Scene scene{"Broken"};
+    FrameLoop loop{scene};
+};
+
+TEST_P(ShooterSandboxRefuses, WithAMessageAndLeavesTheSceneEmpty)
+{
+    varnock::devtools::ShooterSandboxOptions options;
+    options.contentFolder = folder.string();
+    std::string error;
+    EXPECT_EQ(varnock::devtools::BuildShooterSandbox(scene, loop, options, error), nullptr);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(scene.ObjectCount(), 0) << Left();
+    EXPECT_FALSE(scene.IsLifecycleSuspended());
+}
+
+namespace
+{
+nlohmann::json& SceneObject(nlohmann::json& game, const char* name)
+{
+    for (nlohmann::json& node : game["objects"])
+        if (node["name"] == name)
+            return node;
+    throw std::runtime_error(std::string("no ") + name + " in the game scene");
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, ShooterSandboxRefuses,
+    ::testing::Values(
+        BrokenSandboxContent{"NoShooter",
+                             [](nlohmann::json& game, nlohmann::json&) { SceneObject(game, "Player").erase("children"); },
+                             "the game scene has no shooter"},
+        BrokenSandboxContent{"NoFollowCamera",
+                             [](nlohmann::json& game, nlohmann::json&) {
+                                 SceneObject(game, "Main Camera")["components"].erase(1);
+                             },
+                             "no camera with a MainCamera component"},
+        BrokenSandboxContent{"BadShotDelay",
+                             [](nlohmann::json&, nlohmann::json& shooter) {
+                                 shooter["root"]["components"][0]["m_ShootDelay"] = "soon";
+                             },
+                             "prefabs/Shooter.json: /root/components/0/m_ShootDelay"}),
+    [](const ::testing::TestParamInfo<BrokenSandboxContent>& param) { return std::string(param.param.name); });

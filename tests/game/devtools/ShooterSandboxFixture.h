@@ -40,8 +40,6 @@ protected:
         engine::Canvas::SetScreenSize({540, 960});
         engine::Scene::SetActive(&scene);
         std::string error;
-        // Content names its colours from the palette, which a host loads first.
-        ASSERT_TRUE(engine::Palette::Load(options.contentFolder + "/palette.txt", error)) << error;
         sandbox = varnock::devtools::BuildShooterSandbox(scene, loop, options, error);
         ASSERT_NE(sandbox, nullptr) << error;
     }
