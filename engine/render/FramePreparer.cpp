@@ -146,6 +146,8 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     const Vector3 camRight = camRotation * Vectors::right;
     const Vector3 camUp = camRotation * Vectors::up;
     const Frustum frustum(out.projection * out.view);
+    // Pixels of screen height one world unit covers at view depth 1.
+    const float pixelsPerUnitAtDepth1 = 0.5f * static_cast<float>(height) * out.projection[1][1];
 
     const Mesh* quad = PrimitiveMeshes::Get(PrimitiveType::Quad).get();
     const Texture2D* disc = Texture2D::SoftDisc().get();
@@ -170,16 +172,22 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
             continue;
         }
         ++out.renderersVisible;
+        const float depth = glm::dot(centre - out.cameraPosition, camForward);
+        // Far away (few pixels high), the mesh's simpler stand-in.
+        const Mesh* drawn = mesh;
+        if (mesh->lowDetail && depth > 0.0f && 2.0f * radius * pixelsPerUnitAtDepth1 < mesh->lowDetailBelowPixels * depth &&
+            (mesh->blendShapeCount() == 0 || mesh->lowDetail->blendShapeCount() == mesh->blendShapeCount()))
+            drawn = mesh->lowDetail.get();
         const Material* mat = r->sharedMaterial().get();
         const bool transparent = mat && mat->transparent;
-        const uint32_t batch = FindBatch(mesh, mat ? mat->mainTexture.get() : nullptr,
+        const uint32_t batch = FindBatch(drawn, mat ? mat->mainTexture.get() : nullptr,
                                          transparent ? BatchKind::Transparent : BatchKind::Opaque, mat && mat->unlit);
         InstanceData inst;
         inst.model = m;
         inst.color = ToVec4(r->ResolvedColor());
         inst.emission = ToVec4(r->ResolvedEmission());
         inst.blend = Vector4(r->blendWeight01(0), r->blendWeight01(1), 0.0f, 0.0f);
-        Add(batch, inst, glm::dot(centre - out.cameraPosition, camForward));
+        Add(batch, inst, depth);
 
         if (r->castShadows && (!mat || mat->castShadows))
         {

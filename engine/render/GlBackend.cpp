@@ -20,8 +20,18 @@ namespace
 {
 // ---- shaders ---------------------------------------------------------------------------------
 
-// The vertex shader comes in two variants: with blend shapes, and without them for the meshes that
-// have none (most, the crowd's included), which fetches and mixes nothing extra per vertex.
+// The mesh shaders come in variants, chosen per batch so that no fragment pays for what its batch
+// does not use:
+//   BLEND_SHAPES 0|1: whether the vertices are mixed with the mesh's two blend shapes (most meshes,
+//     the crowd's included, have none);
+//   SURFACE 0: a plain colour (no texture);
+//   SURFACE 1: the colour times a texture;
+//   SURFACE 2: the colour times the soft disc of blob shadows and particles, computed rather than
+//     sampled (it is the same function Texture2D::SoftDisc fills its pixels with).
+// Lighting (a directional light and a sky/ground ambient) is computed per vertex: the meshes are
+// low-poly with smooth normals, so per-pixel lighting would look the same and cost a normal and a
+// position per pixel more. Fog is per pixel, from the distance to the camera, because the ground
+// is two large triangles.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,11 +48,21 @@ layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iEmission;
 layout(location = 13) in vec4 iBlend;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vView;  // from the camera to the vertex, for the fog
+out vec4 vColor; // SURFACE 1: the instance's colour; else already lit, emission added
+#if SURFACE == 1
+out vec3 vLight;
 out vec3 vEmission;
+#endif
+#if SURFACE != 0
+out vec2 vUv;
+#endif
 void main()
 {
 #if BLEND_SHAPES
@@ -55,30 +75,41 @@ void main()
     mat3 linear = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz);
     // Rotation times scale: dividing by the squared scales is the inverse transpose.
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-    vNormal = linear * (n / max(s2, vec3(1e-8)));
+    vec3 normal = normalize(linear * (n / max(s2, vec3(1e-8))));
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(p, 1.0);
-    vWorld = world.xyz;
-    vUv = aUv;
+    vec3 light = vec3(1.0);
+    if (uUnlit < 0.5)
+    {
+        float direct = max(dot(normal, -uLightDirection), 0.0);
+        light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * normal.y) + uLightColor * direct;
+    }
+    vView = world.xyz - uCameraPosition;
+#if SURFACE == 1
     vColor = iColor;
+    vLight = light;
     vEmission = iEmission.rgb;
+#else
+    vColor = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+#endif
+#if SURFACE != 0
+    vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+const char* const kMeshFragmentBody = R"(
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
+in vec3 vView;
 in vec4 vColor;
+#if SURFACE == 1
+in vec3 vLight;
 in vec3 vEmission;
 uniform sampler2D uTexture;
-uniform float uUnlit;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+#endif
+#if SURFACE != 0
+in vec2 vUv;
+#endif
 uniform vec3 uFogColor;
 uniform vec3 uFog; // start, end, on
 out vec4 fragColor;
@@ -89,20 +120,22 @@ vec3 LinearToSrgb(vec3 c)
 }
 void main()
 {
+#if SURFACE == 1
     vec4 base = vColor * texture(uTexture, vUv);
-    vec3 c = base.rgb;
-    if (uUnlit < 0.5)
-    {
-        vec3 n = normalize(vNormal);
-        float direct = max(dot(n, -uLightDirection), 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
-        c = base.rgb * (ambient + uLightColor * direct);
-    }
-    c += vEmission;
-    float d = distance(vWorld, uCameraPosition);
-    float f = uFog.z * clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vec3 c = base.rgb * vLight + vEmission;
+    float alpha = base.a;
+#elif SURFACE == 2
+    // Full inside half the radius, then a smooth fall to zero at the edge.
+    float k = clamp(2.0 * (1.0 - length(2.0 * vUv - 1.0)), 0.0, 1.0);
+    vec3 c = vColor.rgb;
+    float alpha = vColor.a * k * k * (3.0 - 2.0 * k);
+#else
+    vec3 c = vColor.rgb;
+    float alpha = vColor.a;
+#endif
+    float f = uFog.z * clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
-    fragColor = vec4(LinearToSrgb(c), base.a);
+    fragColor = vec4(LinearToSrgb(c), alpha);
 }
 )";
 
@@ -225,7 +258,8 @@ struct GlBackend::State
         GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uCameraPosition = -1, uLightDirection = -1,
               uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1, uFogColor = -1, uFog = -1;
     };
-    MeshProgram meshPrograms[2]; // [0] without blend shapes, [1] with them
+    static constexpr int kSurfaces = 3; // SURFACE in the shaders: colour, texture, soft disc
+    MeshProgram meshPrograms[2][kSurfaces]; // [blend shapes][surface]
     GLuint uiProgram = 0;
     GLint uUiScreen = -1, uUiTexture = -1, uUiCoverage = -1;
     GLuint instanceBuffer = 0;
@@ -446,20 +480,22 @@ struct GlBackend::State
     void DrawScene(const RenderFrame& f)
     {
         const Matrix4x4 viewProjection = f.projection * f.view;
-        for (const MeshProgram& p : meshPrograms)
-        {
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-            glUniform1i(p.uTexture, 0);
-            glUniform3f(p.uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
-            glUniform3f(p.uLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
-            glUniform3f(p.uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
-            glUniform3f(p.uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
-            glUniform3f(p.uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
-            glUniform3f(p.uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
-            glUniform3f(p.uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
-        }
+        for (const auto& variants : meshPrograms)
+            for (const MeshProgram& p : variants)
+            {
+                glUseProgram(p.id);
+                glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+                glUniform1i(p.uTexture, 0);
+                glUniform3f(p.uCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+                glUniform3f(p.uLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+                glUniform3f(p.uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+                glUniform3f(p.uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+                glUniform3f(p.uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
+                glUniform3f(p.uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+                glUniform3f(p.uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
+            }
         const MeshProgram* current = nullptr;
+        const Texture2D* softDisc = Texture2D::SoftDisc().get();
 
         // Every batch's instances into one buffer, one after the other; each batch points its
         // instance attributes at its own range (GLES 3.0 has no base instance).
@@ -498,8 +534,10 @@ struct GlBackend::State
                 glCullFace(GL_BACK);
             }
             const GpuMesh& g = Mesh(*b.mesh);
-            glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
-            const MeshProgram& program = meshPrograms[b.mesh->blendShapeCount() > 0 ? 1 : 0];
+            const int surface = !b.texture ? 0 : b.texture == softDisc ? 2 : 1;
+            if (surface == 1)
+                glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
+            const MeshProgram& program = meshPrograms[b.mesh->blendShapeCount() > 0 ? 1 : 0][surface];
             if (current != &program)
             {
                 glUseProgram(program.id);
@@ -607,32 +645,36 @@ GlBackend::~GlBackend()
         glDeleteRenderbuffers(1, &m->sceneColor);
         glDeleteRenderbuffers(1, &m->sceneDepth);
     }
-    for (const State::MeshProgram& p : m->meshPrograms)
-        glDeleteProgram(p.id);
+    for (const auto& variants : m->meshPrograms)
+        for (const State::MeshProgram& p : variants)
+            glDeleteProgram(p.id);
     glDeleteProgram(m->uiProgram);
 }
 
 bool GlBackend::Initialize(std::string& error)
 {
     for (int blend = 0; blend < 2; ++blend)
-    {
-        const std::string vertex = std::string("#version 300 es\n#define BLEND_SHAPES ") + (blend ? "1" : "0") +
-                                   kMeshVertexBody;
-        State::MeshProgram& p = m->meshPrograms[blend];
-        p.id = Link(vertex.c_str(), kMeshFragment, error);
-        if (!p.id)
-            return false;
-        p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
-        p.uTexture = glGetUniformLocation(p.id, "uTexture");
-        p.uUnlit = glGetUniformLocation(p.id, "uUnlit");
-        p.uCameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
-        p.uLightDirection = glGetUniformLocation(p.id, "uLightDirection");
-        p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
-        p.uAmbientSky = glGetUniformLocation(p.id, "uAmbientSky");
-        p.uAmbientGround = glGetUniformLocation(p.id, "uAmbientGround");
-        p.uFogColor = glGetUniformLocation(p.id, "uFogColor");
-        p.uFog = glGetUniformLocation(p.id, "uFog");
-    }
+        for (int surface = 0; surface < State::kSurfaces; ++surface)
+        {
+            const std::string defines = std::string("#version 300 es\n#define BLEND_SHAPES ") + (blend ? "1" : "0") +
+                                        "\n#define SURFACE " + std::to_string(surface) + "\n";
+            const std::string vertex = defines + kMeshVertexBody;
+            const std::string fragment = defines + kMeshFragmentBody;
+            State::MeshProgram& p = m->meshPrograms[blend][surface];
+            p.id = Link(vertex.c_str(), fragment.c_str(), error);
+            if (!p.id)
+                return false;
+            p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+            p.uTexture = glGetUniformLocation(p.id, "uTexture");
+            p.uUnlit = glGetUniformLocation(p.id, "uUnlit");
+            p.uCameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
+            p.uLightDirection = glGetUniformLocation(p.id, "uLightDirection");
+            p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+            p.uAmbientSky = glGetUniformLocation(p.id, "uAmbientSky");
+            p.uAmbientGround = glGetUniformLocation(p.id, "uAmbientGround");
+            p.uFogColor = glGetUniformLocation(p.id, "uFogColor");
+            p.uFog = glGetUniformLocation(p.id, "uFog");
+        }
     m->uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m->uiProgram)
         return false;

@@ -44,6 +44,13 @@ public:
     static constexpr int kMaxBlendShapes = 2;
     std::vector<BlendShape> blendShapes;
 
+    // A simpler mesh of the same shape and bounds, drawn instead wherever this mesh's bounding
+    // sphere would cover fewer than `lowDetailBelowPixels` pixels of the screen's height: far
+    // away, fewer triangles look the same and cost far less (the crowd's capsule). A stand-in
+    // without the same number of blend shapes is never used.
+    std::shared_ptr<const Mesh> lowDetail;
+    float lowDetailBelowPixels = 0.0f;
+
     uint64_t Id() const { return m_Id; }
     uint32_t Version() const { return m_Version; }
     int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }

@@ -114,6 +114,45 @@ public:
                     Triangle(a, d, c, out);
             }
     }
+    // Lathe without the texture seam and with one vertex per pole: the fewest vertices for the
+    // shape, for far-away stand-ins (their u coordinate jumps from 1 back to 0 on one face).
+    // `normals` gives each profile point's (outward, up) normal, so that a coarse profile can be
+    // shaded as the round shape it stands for.
+    void LatheWelded(const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segments)
+    {
+        const int rows = static_cast<int>(profile.size());
+        std::vector<uint32_t> rowStart;
+        for (int r = 0; r < rows; ++r)
+        {
+            const Vector2 n2 = glm::normalize(normals[r]);
+            const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
+            rowStart.push_back(static_cast<uint32_t>(m_Mesh->vertices.size()));
+            if (profile[r].x == 0.0f)
+            {
+                Vertex({0.0f, profile[r].y, 0.0f}, {0.0f, r == 0 ? -1.0f : 1.0f, 0.0f}, {0.5f, v});
+                continue;
+            }
+            for (int s = 0; s < segments; ++s)
+            {
+                float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+                Vector3 dir(std::cos(a), 0.0f, std::sin(a));
+                Vertex(dir * profile[r].x + Vector3(0.0f, profile[r].y, 0.0f),
+                       glm::normalize(dir * n2.x + Vector3(0.0f, n2.y, 0.0f)), {static_cast<float>(s) / segments, v});
+            }
+        }
+        auto at = [&](int r, int s) { return profile[r].x == 0.0f ? rowStart[r] : rowStart[r] + s % segments; };
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int s = 0; s < segments; ++s)
+            {
+                const uint32_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+                const auto& v = m_Mesh->vertices;
+                const Vector3 out = v[a].normal + v[b].normal + v[c].normal + v[d].normal;
+                if (a != b)
+                    Triangle(a, b, d, out);
+                if (c != d)
+                    Triangle(a, d, c, out);
+            }
+    }
     std::shared_ptr<Mesh> Finish()
     {
         m_Mesh->Touch();
@@ -146,10 +185,10 @@ std::shared_ptr<const Mesh> MakeSphere()
     return b.Finish();
 }
 
-std::shared_ptr<const Mesh> MakeCapsule()
+// `cap`: steps from each pole to the equator.
+std::shared_ptr<Mesh> MakeCapsule(int cap, int segments)
 {
     std::vector<Vector2> profile;
-    const int cap = 2;
     for (int r = 0; r <= cap; ++r)
     {
         float a = -0.5f * kPi + 0.5f * kPi * static_cast<float>(r) / cap;
@@ -161,8 +200,21 @@ std::shared_ptr<const Mesh> MakeCapsule()
         profile.push_back({r == cap ? 0.0f : 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     MeshBuilder b("capsule");
-    b.Lathe(profile, 8);
+    b.Lathe(profile, segments);
     return b.Finish();
+}
+
+std::shared_ptr<const Mesh> MakeCapsule()
+{
+    std::shared_ptr<Mesh> capsule = MakeCapsule(2, 8);
+    // A unit of the crowd covers 10 to 30 pixels: there the smaller one looks the same.
+    // 14 vertices, 24 triangles: blunt pointed ends, shaded as round ones.
+    MeshBuilder low("capsule_far");
+    low.LatheWelded({{0.0f, -0.9f}, {0.5f, -0.45f}, {0.5f, 0.45f}, {0.0f, 0.9f}},
+                    {{0.0f, -1.0f}, {1.0f, -0.25f}, {1.0f, 0.25f}, {0.0f, 1.0f}}, 6);
+    capsule->lowDetail = low.Finish();
+    capsule->lowDetailBelowPixels = 48.0f;
+    return capsule;
 }
 
 std::shared_ptr<const Mesh> MakeCylinder()

@@ -20,7 +20,8 @@ TEST_F(BatchingTest, DrawCallsDoNotGrowWithTheNumberOfUnits)
     for (int target : {10, 200, 2000})
     {
         for (; units < target; ++units)
-            Unit({0.5f * static_cast<float>(units % 20) - 5.0f, 0.0f, 20.0f + static_cast<float>(units / 20) * 0.5f},
+            // Far enough that every unit draws the capsule's far stand-in, whatever their number.
+            Unit({0.5f * static_cast<float>(units % 20) - 5.0f, 0.0f, 60.0f + static_cast<float>(units / 20) * 0.5f},
                  units % 2 ? blue : red);
         const RenderFrame& f = Frame();
         EXPECT_EQ(f.renderersVisible, target);
@@ -54,6 +55,56 @@ TEST_F(BatchingTest, InstancesCarryEachRenderersColourAndPose)
         EXPECT_TRUE(x == -1.0f || x == 2.0f);
         EXPECT_FLOAT_EQ(inst.color.x, x < 0.0f ? 0.1f : 1.0f);
     }
+}
+
+// The capsule (diameter 1, height 2) at scale 1 has a bounding sphere of radius 1: at 540 × 960
+// and 60° it covers 2 * 831 / depth pixels of height, 48 at a depth of 34.6.
+TEST_F(BatchingTest, FarUnitsDrawTheMeshsSimplerStandIn)
+{
+    auto m = Material::Create({1, 1, 1, 1});
+    const std::shared_ptr<const Mesh> capsule = PrimitiveMeshes::Get(PrimitiveType::Capsule);
+    ASSERT_TRUE(capsule->lowDetail);
+    ASSERT_LT(capsule->lowDetail->indices.size(), capsule->indices.size());
+    struct Case
+    {
+        float depth;
+        bool standIn;
+    };
+    const Case cases[] = {{5.0f, false}, {33.0f, false}, {36.0f, true}, {300.0f, true}};
+    MeshRenderer* unit = Unit({0.0f, 0.0f, 0.0f}, m);
+    for (const Case& c : cases)
+    {
+        unit->transform()->SetPosition({0.0f, 0.0f, c.depth});
+        const RenderFrame& f = Frame();
+        ASSERT_EQ(BatchesOf(BatchKind::Opaque), 1) << c.depth;
+        const DrawBatch& b = f.batches.front();
+        EXPECT_EQ(b.mesh, c.standIn ? capsule->lowDetail.get() : capsule.get()) << "at depth " << c.depth;
+        // The blob shadow is the same either way: sized from the renderer, not the stand-in.
+        const DrawBatch* shadow = nullptr;
+        for (const DrawBatch& d : f.batches)
+            if (d.kind == BatchKind::Shadow)
+                shadow = &d;
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_NEAR(shadow->instances[0].model[0].x, 2.0f * 0.9f * capsule->BoundsRadius(), 1e-4f);
+    }
+}
+
+TEST_F(BatchingTest, AStandInWithoutTheMeshsBlendShapesIsNotUsed)
+{
+    auto m = Material::Create({1, 1, 1, 1});
+    const std::shared_ptr<const Mesh> bending = PrimitiveMeshes::BendingBox();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = bending->vertices;
+    mesh->indices = bending->indices;
+    mesh->blendShapes = bending->blendShapes;
+    mesh->lowDetail = PrimitiveMeshes::Get(PrimitiveType::Box); // no blend shapes
+    mesh->lowDetailBelowPixels = 1000.0f;                        // always far enough
+    mesh->Touch();
+    MeshRenderer* r = Unit({0.0f, 0.0f, 50.0f}, m);
+    r->SetMesh(mesh);
+    const RenderFrame& f = Frame();
+    ASSERT_FALSE(f.batches.empty());
+    EXPECT_EQ(f.batches.front().mesh, mesh.get());
 }
 
 TEST_F(BatchingTest, DifferentMeshesOrTexturesGetTheirOwnBatches)
