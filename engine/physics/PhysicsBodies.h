@@ -32,6 +32,7 @@ enum BodyFlags : uint16_t
     kBodyFreezeX = 1 << 8,
     kBodyFreezeY = 1 << 9,
     kBodyFreezeZ = 1 << 10,
+    kBodyHeld = 1 << 11,        // the last step's contacts pushed it (hx, hy, hz are set)
     kBodyInExtras = 1 << 12,    // listed among the bodies the grid does not hold
     kBodyTouched = 1 << 13,     // scratch mark inside one contact pass
 };
@@ -48,7 +49,8 @@ struct PhysicsBodies
     // Sphere centre minus body position (world space); zero without a sphere.
     std::vector<float> ox, oy, oz;
     std::vector<float> vx, vy, vz;
-    // How far the contacts pushed the body in the last step (a warm start for the next one).
+    // How far the contacts pushed the body in the last step (a warm start for the next one); zero
+    // or stale without kBodyHeld.
     std::vector<float> hx, hy, hz;
     std::vector<float> invMass; // 0 for kinematic bodies
     std::vector<Quaternion> rotation;

@@ -609,8 +609,15 @@ void PhysicsWorld::ReadMovedTransform(Transform* t)
         {
             if (rb->m_World == this && rb->m_Slot >= 0)
             {
-                ReadBody(rb->m_Slot);
-                MarkBodyMoved(rb->m_Slot);
+                const int b = rb->m_Slot;
+                const PhysicsBodies& B = m_Bodies;
+                const float x = B.cx[b], y = B.cy[b], z = B.cz[b], r = B.radius[b];
+                ReadBody(b);
+                // A body turned on the spot (a unit facing its target) keeps its sphere where the
+                // grid has it, so it stays in the grid rather than joining the list every query
+                // walks.
+                if (B.cx[b] != x || B.cy[b] != y || B.cz[b] != z || B.radius[b] != r)
+                    MarkBodyMoved(b);
             }
         }
         else if (auto* col = dynamic_cast<Collider*>(comp))
@@ -732,16 +739,20 @@ void PhysicsWorld::Integrate(float dt)
         // A body the contacts pushed back against its motion in the last step starts this one
         // already held back by as much (never more than its own move): a crowd pressed on a wall
         // then stays at rest instead of being squeezed anew every step.
-        const float hold = mx * B.hx[b] + my * B.hy[b] + mz * B.hz[b];
-        if (hold < 0.0f)
+        if (f & kBodyHeld)
         {
-            const float m2 = mx * mx + my * my + mz * mz;
-            const float k = std::max(hold / m2, -1.0f);
-            mx += mx * k;
-            my += my * k;
-            mz += mz * k;
+            const float hold = mx * B.hx[b] + my * B.hy[b] + mz * B.hz[b];
+            if (hold < 0.0f)
+            {
+                const float m2 = mx * mx + my * my + mz * mz;
+                const float k = std::max(hold / m2, -1.0f);
+                mx += mx * k;
+                my += my * k;
+                mz += mz * k;
+            }
+            B.hx[b] = B.hy[b] = B.hz[b] = 0.0f;
+            B.flags[b] = static_cast<uint16_t>(f & ~kBodyHeld);
         }
-        B.hx[b] = B.hy[b] = B.hz[b] = 0.0f;
         float x = x0 + mx, y = y0 + my, z = z0 + mz;
         if (f & (kBodyFreezeX | kBodyFreezeY | kBodyFreezeZ))
         {
@@ -1275,7 +1286,7 @@ void PhysicsWorld::SolveContacts()
             const int b = m_StaticPairs[i];
             if (B.flags[b] & kBodyTouched)
                 continue;
-            B.flags[b] |= kBodyTouched;
+            B.flags[b] |= kBodyTouched | kBodyHeld;
             B.hx[b] = B.cx[b] - B.hx[b];
             B.hy[b] = B.cy[b] - B.hy[b];
             B.hz[b] = B.cz[b] - B.hz[b];
@@ -1338,6 +1349,8 @@ void PhysicsWorld::SolveContacts()
         B.hy[b] = sy[k] - B.cy[b];
         B.hz[b] = sz[k] - B.cz[b];
         slack = std::max(slack, std::max(std::fabs(B.hx[b]), std::fabs(B.hz[b])));
+        if (B.hx[b] != 0.0f || B.hy[b] != 0.0f || B.hz[b] != 0.0f)
+            B.flags[b] |= kBodyHeld;
         const uint16_t f = B.flags[b];
         B.cx[b] = (f & kBodyFreezeX) ? B.cx[b] : sx[k];
         B.cy[b] = (f & kBodyFreezeY) ? B.cy[b] : sy[k];

@@ -38,7 +38,8 @@ void Rigidbody::PushSettings()
     if (!m_Bodies)
         return;
     uint16_t& f = m_Bodies->flags[m_Slot];
-    const uint16_t keep = kBodyAlive | kBodyMovePending | kBodyRotatePending | kBodyInGrid | kBodyHasSphere;
+    const uint16_t keep = kBodyAlive | kBodyMovePending | kBodyRotatePending | kBodyInGrid | kBodyHasSphere |
+                          kBodyHeld;
     f &= keep;
     if (m_Kinematic)
         f |= kBodyKinematic;

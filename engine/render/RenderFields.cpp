@@ -56,7 +56,7 @@ void CheckMeshName(const std::string& name, Validation& v)
 // without a material draws).
 Material MaterialValue(const std::shared_ptr<Material>& material)
 {
-    return material ? *material : Material(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    return material ? *material : Material(Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 bool Positive(float value) { return value > 0.0f && std::isfinite(value); }
