@@ -613,8 +613,15 @@ void PhysicsWorld::ReadMovedTransform(Transform* t)
         {
             if (rb->m_World == this && rb->m_Slot >= 0)
             {
-                ReadBody(rb->m_Slot);
-                MarkBodyMoved(rb->m_Slot);
+                const int b = rb->m_Slot;
+                const PhysicsBodies& B = m_Bodies;
+                const float x = B.cx[b], y = B.cy[b], z = B.cz[b], r = B.radius[b];
+                ReadBody(b);
+                // A body turned on the spot (a unit facing its target) keeps its sphere where the
+                // grid has it, so it stays in the grid rather than joining the list every query
+                // walks.
+                if (B.cx[b] != x || B.cy[b] != y || B.cz[b] != z || B.radius[b] != r)
+                    MarkBodyMoved(b);
             }
         }
         else if (auto* col = dynamic_cast<Collider*>(comp))

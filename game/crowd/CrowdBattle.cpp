@@ -12,12 +12,6 @@
 
 namespace
 {
-// Blocks are about twice as wide as deep: a wide front keeps many units fighting at once.
-int32_t ColumnsFor(int32_t units)
-{
-    return std::max<int32_t>(10, static_cast<int32_t>(std::ceil(std::sqrt(2.0f * static_cast<float>(units)))));
-}
-
 void Wall(engine::Scene& scene, const char* name, engine::Vector3 centre, engine::Vector3 size)
 {
     engine::GameObject* g = scene.CreateGameObject(name);
@@ -25,6 +19,12 @@ void Wall(engine::Scene& scene, const char* name, engine::Vector3 centre, engine
     g->AddComponent<engine::BoxCollider>()->SetSize(size);
 }
 } // namespace
+
+// Blocks are about twice as wide as deep: a wide front keeps many units fighting at once.
+int32_t CrowdBattle::ColumnsFor(int32_t _UnitsPerSide)
+{
+    return std::max<int32_t>(10, static_cast<int32_t>(std::ceil(std::sqrt(2.0f * static_cast<float>(_UnitsPerSide)))));
+}
 
 CrowdBattle* CrowdBattle::Create(engine::Scene& _Scene, const engine::AssetDatabase& _Content,
                                  const CrowdBattleSettings& _Settings, std::string& _Error)
@@ -54,7 +54,7 @@ CrowdBattle* CrowdBattle::Create(engine::Scene& _Scene, const engine::AssetDatab
     battle->m_Enemies = enemies;
 
     // The arena: x across, z along; allies at negative z walk +z, enemies the other way.
-    battle->m_Columns = ColumnsFor(n);
+    battle->m_Columns = _Settings.m_Columns > 0 ? _Settings.m_Columns : ColumnsFor(n);
     const int32_t rows = (n + battle->m_Columns - 1) / battle->m_Columns;
     const float blockDepth = static_cast<float>(std::max(rows, 1)) * _Settings.m_Spacing;
     battle->m_HalfWidth = 0.5f * static_cast<float>(battle->m_Columns) * _Settings.m_Spacing + 2.0f;

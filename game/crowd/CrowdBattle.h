@@ -29,6 +29,10 @@ struct CrowdBattleSettings
     // Each unit is placed up to this far off its block slot along x and z (from the shared random
     // generator), so the fronts are ragged as a fired crowd's would be.
     float m_Jitter = 0.15f;
+    // Units per row of a spawn block, which sets the arena's width. 0: chosen from the head count,
+    // a block about twice as wide as deep. A fixed count keeps the front (how many units fight at
+    // once) the same whatever the head count; the blocks and the arena grow deeper instead.
+    int32_t m_Columns = 0;
     bool m_Reinforce = false;
     // Big allies (20 lives each) placed in the allies' front row, taken from the big-unit pool.
     int32_t m_BigAllies = 0;
@@ -46,6 +50,9 @@ struct CrowdBattleCounts
 class CrowdBattle : public engine::Component
 {
 public:
+    // Units per row of the spawn blocks for `_UnitsPerSide` when the settings leave it at 0.
+    static int32_t ColumnsFor(int32_t _UnitsPerSide);
+
     // Builds the arena, the pools and both controllers in `_Scene` from the crowd's prefabs and
     // pool descriptors in `_Content` (loaded with CrowdPrefabFactory::LoadContent), which must
     // outlive the scene's objects. Spawns both crowds once the pools are filled (at the first

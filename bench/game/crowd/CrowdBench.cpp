@@ -6,6 +6,16 @@
 // measured steps, after a warm-up in which the crowds meet and every pool, list and buffer has
 // grown to its working size.
 //
+// The arena grows with N so that the crowds are as dense at every N (units 0.8 apart). Each N
+// runs in two arenas:
+// - fixed front: blocks as wide as the 250-per-side blocks (23 units a row), deeper as N grows,
+//   as the game's portrait arenas are (a fixed width, longer for a bigger battle). The same
+//   number of units fight and die per step at every N, so only the head count changes: this is
+//   the arena the flatness goal is measured in.
+// - widening front: blocks about twice as wide as deep, so the front grows with √N and with it
+//   the fights and deaths per step (about 3 per step at 250 per side, 20 at 5000), whose handling
+//   (pool returns, effects) is work the budgets bound but do not hold constant.
+//
 // Goals: the passes cost the same whatever N (they are budgeted), the whole step at 2500 per side
 // fits well inside the 20 ms fixed step, and the steady state allocates nothing.
 #include "engine/assets/Assets.h"
@@ -26,6 +36,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -35,6 +47,13 @@ namespace
 constexpr float FIXED_STEP = 0.02f;
 constexpr int WARM_UP_STEPS = 250; // 5 s: the fronts meet after about 1 s and the fight settles
 constexpr int MEASURED_STEPS = 250;
+// Front of the fixed-front arena: the spawn block width of the smallest battle.
+constexpr int SMALLEST_N = 250;
+enum Front
+{
+    FIXED_FRONT = 0,
+    WIDENING_FRONT = 1
+};
 
 // The game's content folder, loaded once: the unit and effect prefabs and their pools.
 const AssetDatabase& Content()
@@ -63,6 +82,9 @@ public:
     Clock::duration m_PhysicsSync{};
     uint64_t m_Allocations = 0;
     int m_MaxIterations = 0;
+    // Each measured step's passes, seconds (room taken before the measured steps).
+    std::vector<double> m_StepSeconds;
+    bool m_Recording = false;
     void FixedUpdate() override
     {
         // The world reads every transform that changed since the last step once per step, at the
@@ -77,8 +99,11 @@ public:
             a->FixedUpdate();
         if (CrowdController* e = m_Enemies.Get())
             e->FixedUpdate();
-        m_Elapsed += Clock::now() - start;
+        const Clock::duration elapsed = Clock::now() - start;
+        m_Elapsed += elapsed;
         m_Allocations += allocations.Count();
+        if (m_Recording && m_StepSeconds.size() < m_StepSeconds.capacity())
+            m_StepSeconds.push_back(Seconds(elapsed));
         for (const CrowdController* c : {m_Allies.Get(), m_Enemies.Get()})
             if (c)
                 m_MaxIterations = std::max({m_MaxIterations, c->LastStepCounts().m_FightChecks,
@@ -111,18 +136,23 @@ private:
 struct Result
 {
     double passesMs = 0, physicsMs = 0, stepMs = 0, allocationsPerStep = 0, killsPerStep = 0;
+    // The median step's passes, beside the mean: a gap between them shows costly steps (bursts of
+    // deaths or searches, or another process taking the core).
+    double passesMedianMs = 0;
     double passAllocationsPerStep = 0, physicsAllocationsPerStep = 0;
     int maxIterations = 0; // the most units any pass of either side processed in one step
 };
-std::map<int, Result>& Results()
+// By (front, N).
+std::map<std::pair<int, int>, Result>& Results()
 {
-    static std::map<int, Result> results;
+    static std::map<std::pair<int, int>, Result> results;
     return results;
 }
 
 void BM_CrowdBattleStep(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    const int front = static_cast<int>(state.range(1));
     Time::Reset();
     Random::InitState(1);
     auto scene = std::make_unique<Scene>("CrowdBench");
@@ -136,6 +166,8 @@ void BM_CrowdBattleStep(benchmark::State& state)
     CrowdBattleSettings settings;
     settings.m_UnitsPerSide = n;
     settings.m_Reinforce = true;
+    if (front == FIXED_FRONT)
+        settings.m_Columns = CrowdBattle::ColumnsFor(SMALLEST_N);
     std::string error;
     CrowdBattle* battle = CrowdBattle::Create(*scene, Content(), settings, error);
     if (!battle)
@@ -157,6 +189,8 @@ void BM_CrowdBattleStep(benchmark::State& state)
     driver->m_PhysicsSync = {};
     driver->m_Allocations = 0;
     driver->m_MaxIterations = 0;
+    driver->m_StepSeconds.reserve(MEASURED_STEPS);
+    driver->m_Recording = true;
     timedPhysics.m_Allocations = 0;
     timedPhysics.m_Elapsed = {};
     const CrowdBattleCounts before = battle->Counts();
@@ -174,9 +208,16 @@ void BM_CrowdBattleStep(benchmark::State& state)
         ++steps;
     }
     const CrowdBattleCounts after = battle->Counts();
+    driver->m_Recording = false;
 
     Result r;
     r.passesMs = 1000.0 * Seconds(driver->m_Elapsed) / steps;
+    std::vector<double>& perStep = driver->m_StepSeconds;
+    if (!perStep.empty())
+    {
+        std::nth_element(perStep.begin(), perStep.begin() + static_cast<std::ptrdiff_t>(perStep.size() / 2), perStep.end());
+        r.passesMedianMs = 1000.0 * perStep[perStep.size() / 2];
+    }
     r.physicsMs = 1000.0 * Seconds(timedPhysics.m_Elapsed + driver->m_PhysicsSync) / steps;
     r.stepMs = 1000.0 * Seconds(stepTime) / steps;
     r.allocationsPerStep = static_cast<double>(allocated) / steps;
@@ -186,8 +227,9 @@ void BM_CrowdBattleStep(benchmark::State& state)
     r.killsPerStep = static_cast<double>((after.m_AlliesKilled + after.m_EnemiesKilled) -
                                          (before.m_AlliesKilled + before.m_EnemiesKilled)) /
                      steps;
-    Results()[n] = r;
+    Results()[{front, n}] = r;
     state.counters["passes_ms"] = r.passesMs;
+    state.counters["passes_median_ms"] = r.passesMedianMs;
     state.counters["physics_ms"] = r.physicsMs;
     state.counters["step_ms"] = r.stepMs;
     state.counters["allocs_per_step"] = r.allocationsPerStep;
@@ -203,48 +245,69 @@ void BM_CrowdBattleStep(benchmark::State& state)
     scene.reset();
 }
 BENCHMARK(BM_CrowdBattleStep)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Arg(2500)
-    ->Arg(5000)
+    ->ArgNames({"per_side", "widening_front"})
+    ->ArgsProduct({{250, 1000, 2500, 5000}, {FIXED_FRONT, WIDENING_FRONT}})
     ->Iterations(MEASURED_STEPS)
     ->Unit(benchmark::kMillisecond);
 
 void RecordGoals()
 {
     const auto& results = Results();
-    if (results.count(250) == 0 || results.count(5000) == 0 || results.count(2500) == 0)
-        return;
-    // Flat: the budgeted passes at 5000 per side cost no more than 1.5× what they cost at 250.
-    const double flat = results.at(5000).passesMs / results.at(250).passesMs;
-    char measured[160];
-    std::snprintf(measured, sizeof measured, "%.3f ms at 5000 per side vs %.3f ms at 250 (%.2fx)",
-                  results.at(5000).passesMs, results.at(250).passesMs, flat);
+    auto has = [&](int front, int n) { return results.count({front, n}) != 0; };
+    for (int front : {FIXED_FRONT, WIDENING_FRONT})
+        for (int n : {250, 2500, 5000})
+            if (!has(front, n))
+                return;
+    auto at = [&](int front, int n) -> const Result& { return results.at({front, n}); };
+
+    // Flat: the budgeted passes at 5000 per side cost no more than 1.5× what they cost at 250, in
+    // the arena where only the head count changes (mean over the measured steps). The medians
+    // and the widening front's ratio are given beside it.
+    const Result& small = at(FIXED_FRONT, 250);
+    const Result& large = at(FIXED_FRONT, 5000);
+    const double flat = large.passesMs / small.passesMs;
+    const double widening = at(WIDENING_FRONT, 5000).passesMs / at(WIDENING_FRONT, 250).passesMs;
+    char measured[320];
+    std::snprintf(measured, sizeof measured,
+                  "%.3f ms at 5000 per side vs %.3f ms at 250 (%.2fx) with a fixed front (median steps %.3f vs "
+                  "%.3f ms); widening front %.3f vs %.3f ms (%.2fx)",
+                  large.passesMs, small.passesMs, flat, large.passesMedianMs, small.passesMedianMs,
+                  at(WIDENING_FRONT, 5000).passesMs, at(WIDENING_FRONT, 250).passesMs, widening);
     bench::RecordTarget("crowd passes flat", measured, "<= 1.50x from 250 to 5000 per side", flat <= 1.5);
 
     // The work the passes do is capped by their budgets (200 velocity refreshes, 50 fight checks
     // and 50 target searches per side and step) whatever N; what each iteration costs is the
     // physics query behind it.
-    int iterations250 = results.at(250).maxIterations, iterations5000 = results.at(5000).maxIterations;
+    int iterations250 = 0, iterations5000 = 0;
+    for (int front : {FIXED_FRONT, WIDENING_FRONT})
+    {
+        iterations250 = std::max(iterations250, at(front, 250).maxIterations);
+        iterations5000 = std::max(iterations5000, at(front, 5000).maxIterations);
+    }
     std::snprintf(measured, sizeof measured, "at most %d units per pass and step at 250 per side, %d at 5000",
                   iterations250, iterations5000);
     bench::RecordTarget("crowd pass iterations budgeted", measured, "<= 200 (the largest budget) at every N",
                         iterations250 <= 200 && iterations5000 <= 200);
 
-    const Result& mid = results.at(2500);
-    std::snprintf(measured, sizeof measured, "%.3f ms (passes %.3f, physics %.3f), headroom %.3f ms of 20 ms",
-                  mid.stepMs, mid.passesMs, mid.physicsMs, 20.0 - mid.stepMs);
-    bench::RecordTarget("crowd step at 2500 per side", measured, "<= 10 ms, half the fixed step", mid.stepMs <= 10.0);
+    const Result& wide = at(WIDENING_FRONT, 2500);
+    const Result& fixed = at(FIXED_FRONT, 2500);
+    const double worstStepMs = std::max(wide.stepMs, fixed.stepMs);
+    std::snprintf(measured, sizeof measured,
+                  "%.3f ms (passes %.3f, physics %.3f) with a widening front, %.3f ms with a fixed front; "
+                  "headroom %.3f ms of 20 ms",
+                  wide.stepMs, wide.passesMs, wide.physicsMs, fixed.stepMs, 20.0 - worstStepMs);
+    bench::RecordTarget("crowd step at 2500 per side", measured, "<= 10 ms, half the fixed step", worstStepMs <= 10.0);
 
     double worstPasses = 0, worstStep = 0, worstPhysics = 0;
-    for (const auto& [n, r] : results)
+    for (const auto& [key, r] : results)
     {
         worstPasses = std::max(worstPasses, r.passAllocationsPerStep);
         worstStep = std::max(worstStep, r.allocationsPerStep);
         worstPhysics = std::max(worstPhysics, r.physicsAllocationsPerStep);
     }
     std::snprintf(measured, sizeof measured,
-                  "%.3f per step in the crowd passes; whole step %.3f, of which physics %.3f (worst of N = 250..5000)",
+                  "%.3f per step in the crowd passes; whole step %.3f, of which physics %.3f (worst of N = 250..5000, "
+                  "both fronts)",
                   worstPasses, worstStep, worstPhysics);
     bench::RecordTarget("crowd allocations", measured, "0 per step after warm-up", worstStep == 0.0);
 }

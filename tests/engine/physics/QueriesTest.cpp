@@ -237,3 +237,23 @@ TEST(Queries, SearchThroughACrowdOfAnotherLayerFindsTheNearestOfItsOwn)
     s.world->SyncTransforms();
     EXPECT_EQ(first(11.0f), "far");
 }
+
+// A body turned on the spot since the step (a unit turning to face its target) is still reported
+// in its place in the nearest-first order, ahead of bodies farther away.
+TEST(Queries, ABodyTurnedOnTheSpotKeepsItsPlaceInTheOrder)
+{
+    PhysicsScene s;
+    Rigidbody* nearer = s.Ball("nearer", {1.0f, 0, 0}, 0.3f);
+    s.Ball("farther", {3.0f, 0, 0}, 0.3f);
+    s.Steps(1);
+    nearer->transform()->SetRotation(Euler(0, 90, 0));
+    s.world->SyncTransforms();
+    std::array<Collider*, 1> one{};
+    ASSERT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 0}, 5.0f, one), 1);
+    EXPECT_EQ(one[0]->GetObjectName(), "nearer");
+    // Moved, it is found where it is now.
+    nearer->transform()->SetPosition({4.0f, 0, 0});
+    s.world->SyncTransforms();
+    ASSERT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 0}, 5.0f, one), 1);
+    EXPECT_EQ(one[0]->GetObjectName(), "farther");
+}
