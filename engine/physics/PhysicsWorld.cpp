@@ -1008,10 +1008,9 @@ void PhysicsWorld::BuildDynamicGrid()
     g.minZ = minZ;
     const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
     g.start.assign(cells + 1, 0);
-    g.layers.assign(cells, 0u);
     g.bnx = ((g.nx - 1) >> DynamicGrid::kLayerBlockShift) + 1;
     g.bnz = ((g.nz - 1) >> DynamicGrid::kLayerBlockShift) + 1;
-    g.blockLayers.assign(static_cast<std::size_t>(g.bnx) * static_cast<std::size_t>(g.bnz), 0u);
+    uint32_t present = 0;
     int placed = 0;
     for (int b = 0; b < n; ++b)
     {
@@ -1029,10 +1028,26 @@ void PhysicsWorld::BuildDynamicGrid()
         const int cell = ix + iz * g.nx;
         g.cellOf[static_cast<std::size_t>(b)] = cell;
         ++g.start[static_cast<std::size_t>(cell) + 1];
-        const uint32_t layerBit = 1u << (B.layer[b] & 31);
-        g.layers[static_cast<std::size_t>(cell)] |= layerBit;
-        g.blockLayers[static_cast<std::size_t>((ix >> DynamicGrid::kLayerBlockShift) +
-                                               (iz >> DynamicGrid::kLayerBlockShift) * g.bnx)] |= layerBit;
+        present |= 1u << (B.layer[b] & 31);
+    }
+    // The masks tell cells apart only when spheres of two or more layers share the grid; with one
+    // layer a query either wants it (every non-empty cell holds it) or finds none of the grid.
+    g.singleLayer = (present & (present - 1)) == 0 ? present : 0u;
+    if (!g.singleLayer)
+    {
+        g.layers.assign(cells, 0u);
+        g.blockLayers.assign(static_cast<std::size_t>(g.bnx) * static_cast<std::size_t>(g.bnz), 0u);
+        for (int b = 0; b < n; ++b)
+        {
+            const int cell = g.cellOf[static_cast<std::size_t>(b)];
+            if (cell < 0)
+                continue;
+            const int ix = cell % g.nx, iz = cell / g.nx;
+            const uint32_t layerBit = 1u << (B.layer[b] & 31);
+            g.layers[static_cast<std::size_t>(cell)] |= layerBit;
+            g.blockLayers[static_cast<std::size_t>((ix >> DynamicGrid::kLayerBlockShift) +
+                                                   (iz >> DynamicGrid::kLayerBlockShift) * g.bnx)] |= layerBit;
+        }
     }
     for (std::size_t i = 1; i <= cells; ++i)
         g.start[i] += g.start[i - 1];
@@ -1525,7 +1540,10 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
         return sink(static_cast<Collider*>(B.sphere[b]), b, B.sphereSerial[b]);
     };
     const DynamicGrid& g = m_Dyn;
-    if (g.nx > 0)
+    // With the spheres of one layer only, the masks are not kept (see BuildDynamicGrid): a query
+    // not asking for that layer has nothing to find in the grid, and one asking searches it all.
+    const bool masked = synced && !g.singleLayer;
+    if (g.nx > 0 && !(synced && g.singleLayer && !(g.singleLayer & q.mask)))
     {
         const float reach = g.maxRadius + g.slack;
         const float fx0 = (q.lo.x - reach - g.minX) * g.inv, fx1 = (q.hi.x + reach - g.minX) * g.inv;
@@ -1540,10 +1558,10 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
             // are tested against their objects' live layers, so every cell is searched.
             constexpr int shift = DynamicGrid::kLayerBlockShift;
             auto visit = [&](int ix, int iz) -> bool {
-                if (synced && !(g.blockLayers[static_cast<std::size_t>((ix >> shift) + (iz >> shift) * g.bnx)] & q.mask))
+                if (masked && !(g.blockLayers[static_cast<std::size_t>((ix >> shift) + (iz >> shift) * g.bnx)] & q.mask))
                     return true;
                 const int cell = ix + iz * g.nx;
-                if (synced && !(g.layers[static_cast<std::size_t>(cell)] & q.mask))
+                if (masked && !(g.layers[static_cast<std::size_t>(cell)] & q.mask))
                     return true;
                 const int e1 = g.start[static_cast<std::size_t>(cell) + 1];
                 for (int e = g.start[static_cast<std::size_t>(cell)]; e < e1; ++e)
@@ -1559,7 +1577,7 @@ void PhysicsWorld::RunQuery(const Query& q, Sink& sink)
             // nothing it can find and are not walked.
             const int rings = std::max(std::max(cx - ix0, ix1 - cx), std::max(cz - iz0, iz1 - cz));
             int first = 0;
-            if (synced)
+            if (masked)
             {
                 first = rings + 1;
                 for (int bz = iz0 >> shift; bz <= (iz1 >> shift); ++bz)

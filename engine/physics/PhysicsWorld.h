@@ -235,6 +235,7 @@ private:
         std::vector<uint32_t> layers;      // nx*nz
         std::vector<uint32_t> blockLayers; // bnx*bnz
         int bnx = 0, bnz = 0;
+        uint32_t singleLayer = 0; // the one layer bit of every sphere in the grid (masks not kept), or 0
     } m_Dyn;
     std::vector<int32_t> m_DynExtras; // body slots the grid does not hold (new or moved since)
     std::vector<int32_t> m_Cursor;

@@ -257,3 +257,26 @@ TEST(Queries, ABodyTurnedOnTheSpotKeepsItsPlaceInTheOrder)
     ASSERT_EQ(s.world->OverlapSphereNonAlloc({0, 0, 0}, 5.0f, one), 1);
     EXPECT_EQ(one[0]->GetObjectName(), "farther");
 }
+
+TEST(Queries, ACrowdOfOneLayerIsLeftOutOnlyByQueriesNotAskingForIt)
+{
+    PhysicsScene s;
+    Rigidbody* a = s.Ball("a", {0, 0, 0}, 0.3f, kAlly);
+    s.Ball("b", {1, 0, 0}, 0.3f, kAlly);
+    s.Ball("c", {-1, 0, 0}, 0.3f, kAlly);
+    s.Box("wall", {0, 0, 1.5f}, {4, 1, 0.5f}, QuaternionIdentity, kEnemy);
+    s.Steps(1);
+    std::array<Collider*, 8> hits{};
+    auto count = [&](uint32_t mask) { return s.world->OverlapSphereNonAlloc({0, 0, 0}, 2.0f, hits, mask); };
+    const uint32_t allies = 1u << kAlly, enemies = 1u << kEnemy;
+    EXPECT_EQ(count(allies), 3);
+    EXPECT_EQ(count(enemies), 1) << "the wall, not the crowd";
+    EXPECT_EQ(count(allies | enemies), 4);
+    // A layer changed since the step is seen at once; after the next step the grid holds two.
+    a->gameObject()->SetLayer(kEnemy);
+    EXPECT_EQ(count(enemies), 2);
+    EXPECT_EQ(count(allies), 2);
+    s.Steps(1);
+    EXPECT_EQ(count(enemies), 2);
+    EXPECT_EQ(count(allies), 2);
+}
