@@ -52,12 +52,8 @@ void CheckMeshName(const std::string& name, Validation& v)
         v.Fault("", "an unknown mesh \"" + name + "\"", std::string("a built-in mesh: ") + kMeshNames);
 }
 
-// What a material read from content starts from: the renderer's own, else white (as a renderer
-// without a material draws).
-Material MaterialValue(const std::shared_ptr<Material>& material)
-{
-    return material ? *material : Material(Color{1.0f, 1.0f, 1.0f, 1.0f});
-}
+// What a material read from content starts from: the renderer's own, else a default one (white).
+Material MaterialValue(const std::shared_ptr<Material>& material) { return material ? *material : Material(); }
 
 bool Positive(float value) { return value > 0.0f && std::isfinite(value); }
 

@@ -75,13 +75,13 @@ const Good kGood[] = {
      [](GameObject& g) {
          const MeshRenderer* r = g.GetComponent<MeshRenderer>();
          return r->mesh() == PrimitiveMeshes::Get(PrimitiveType::GateFrame) &&
-                r->sharedMaterial()->color == Color(0.5f, 0.25f, 0.0f, 0.5f) && !r->sharedMaterial()->transparent;
+                r->sharedMaterial()->color == Color{0.5f, 0.25f, 0.0f, 0.5f} && !r->sharedMaterial()->transparent;
      }},
     {R"({"type": "MeshRenderer", "mesh": "box", "material": {"unlit": true}})",
      [](GameObject& g) {
          // A material without a colour draws white, as a renderer without a material does.
          const MeshRenderer* r = g.GetComponent<MeshRenderer>();
-         return r->sharedMaterial()->unlit && r->sharedMaterial()->color == Color(1.0f, 1.0f, 1.0f, 1.0f);
+         return r->sharedMaterial()->unlit && r->sharedMaterial()->color == Color{1.0f, 1.0f, 1.0f, 1.0f};
      }},
     {R"({"type": "ParticleSystem", "duration": 0.5, "loop": true, "playOnAwake": false,
          "startLifetime": {"min": 0.3, "max": 0.5}, "startSpeed": {"min": 2, "max": 4}, "startSize": {"min": 0.1, "max": 0.1},
@@ -113,7 +113,7 @@ const Good kGood[] = {
      [](GameObject& g) {
          const Camera* c = g.GetComponent<Camera>();
          return c->fieldOfView == 40.0f && c->nearClipPlane == 0.5f && c->farClipPlane == 200.0f &&
-                c->backgroundColor == Color(1.0f, 1.0f, 1.0f, 1.0f);
+                c->backgroundColor == Color{1.0f, 1.0f, 1.0f, 1.0f};
      }},
 };
 
@@ -158,7 +158,7 @@ TEST_F(ComponentFields, WithoutAPaletteAPaletteColourKeepsTheWrittenColour)
         {{"prefabs/Thing.json",
           PrefabWith(R"({"type": "MeshRenderer", "material": {"color": [0, 0, 1], "paletteColor": "teal"}})")}});
     ASSERT_TRUE(faults.empty()) << faults.front().ToString();
-    EXPECT_EQ(db.FindPrefab("Thing")->GetComponent<MeshRenderer>()->sharedMaterial()->color, Color(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(db.FindPrefab("Thing")->GetComponent<MeshRenderer>()->sharedMaterial()->color, (Color{0.0f, 0.0f, 1.0f, 1.0f}));
 }
 
 struct Bad

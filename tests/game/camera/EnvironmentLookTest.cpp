@@ -1,5 +1,6 @@
 // The look of the scenery variant in force: the shown variant's light, sky and fog, whatever order
-// the variants woke in, and a switch replacing all of it.
+// the variants woke in, a switch replacing all of it, and looks content gets wrong.
+#include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Math.h"
 #include "engine/render/Render.h"
@@ -110,3 +111,41 @@ TEST_F(EnvironmentLookTest, SwitchingVariantsReplacesTheWholeLook)
         ExpectLook(kLooks[id]);
     }
 }
+
+struct BrokenLook
+{
+    const char* fields;
+    const char* pointer;
+    const char* problem;
+};
+void PrintTo(const BrokenLook& c, std::ostream* os) { *os << c.fields; }
+
+class BrokenLooks : public ::testing::TestWithParam<BrokenLook>
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(Palette::Parse("sky #cfe8ff\nfog #dcecfb\n", "test palette", error)) << error;
+    }
+    void TearDown() override { Palette::Clear(); }
+};
+
+TEST_P(BrokenLooks, AreRefusedWithWhereAndWhat)
+{
+    AssetDatabase content;
+    const std::string scene = std::string(R"({"objects": [{"name": "Sun", "components": [{"type": "EnvironmentLook", )") +
+                              GetParam().fields + "}]}]}";
+    const ContentFaults faults = content.LoadFiles({{"scenes/Game.json", scene}});
+    ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults[0].ToString());
+    EXPECT_EQ(faults[0].pointer, std::string("/objects/0/components/0") + GetParam().pointer);
+    EXPECT_NE(faults[0].problem.find(GetParam().problem), std::string::npos) << faults[0].ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, BrokenLooks,
+    ::testing::Values(BrokenLook{R"("m_FogColor": "smog")", "/m_FogColor", "a palette colour \"smog\""},
+                      BrokenLook{R"("m_SkyColor": "night")", "/m_SkyColor", "a palette colour \"night\""},
+                      BrokenLook{R"("m_FogColor": "fog", "m_FogStartDistance": 50, "m_FogEndDistance": 40)",
+                                 "/m_FogEndDistance", "fog from 50"},
+                      BrokenLook{R"("m_LightIntensity": -1)", "/m_LightIntensity", "a light intensity of -1"}));
