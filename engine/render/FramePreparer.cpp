@@ -86,6 +86,7 @@ uint32_t FramePreparer::FindBatch(const Mesh* mesh, const Texture2D* texture, Ba
     b.kind = kind;
     b.unlit = unlit;
     b.sortDepth = -1e30f;
+    b.nearestDepth = 1e30f;
     m_Batches.push_back(b);
     const std::size_t index = m_Batches.size() - 1;
     if (m_Instances.size() <= index)
@@ -103,6 +104,7 @@ void FramePreparer::Add(uint32_t batch, const InstanceData& instance, float dept
     DrawBatch& b = m_Batches[batch];
     ++b.count;
     b.sortDepth = std::max(b.sortDepth, depth);
+    b.nearestDepth = std::min(b.nearestDepth, depth);
     m_Instances[batch].push_back(instance);
     m_Depths[batch].push_back(depth);
 }
@@ -236,12 +238,18 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
         }
     }
 
-    // 4. Draw order: opaque batches as first used, then the shadows, then blended batches from
-    // the farthest to the nearest.
+    // 4. Draw order: opaque batches from the one with the nearest instance to the farthest, so
+    // that what stands in front hides the ground before the ground is shaded (the depth test
+    // rejects a hidden pixel before its shading); then the shadows, then blended batches from the
+    // farthest to the nearest.
     m_Order.clear();
     for (uint32_t i = 0; i < m_Batches.size(); ++i)
         if (m_Batches[i].kind == BatchKind::Opaque)
             m_Order.push_back(i);
+    std::sort(m_Order.begin(), m_Order.end(), [this](uint32_t a, uint32_t b) {
+        const float da = m_Batches[a].nearestDepth, db = m_Batches[b].nearestDepth;
+        return da < db || (da == db && a < b); // ties in order of first use
+    });
     for (uint32_t i = 0; i < m_Batches.size(); ++i)
         if (m_Batches[i].kind == BatchKind::Shadow)
             m_Order.push_back(i);

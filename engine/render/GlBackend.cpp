@@ -228,6 +228,30 @@ const void* Offset(std::size_t bytes)
 }
 
 constexpr GLuint kInstanceLocation = 7; // 7 vec4s: model (4), colour, emission, blend
+// Batches of meshes this small (the quads of blob shadows and particles) are written out on the
+// CPU, every instance's vertices already in world space, and drawn as one plain draw: per
+// instance, drivers pay a fixed cost that is many times a quad's own (llvmpipe about 1.4 µs, so
+// 2,000 blob shadows cost 3 ms on its one vertex thread; a GPU runs a 4-vertex instance in a
+// mostly idle wave).
+constexpr std::size_t kFlatMaxVertices = 8;
+constexpr uint32_t kFlatMinInstances = 8;
+
+bool DrawnFlat(const DrawBatch& b)
+{
+    return b.mesh && b.mesh->blendShapeCount() == 0 && b.mesh->vertices.size() <= kFlatMaxVertices &&
+           b.count >= kFlatMinInstances;
+}
+
+// One vertex of a flattened batch: what the mesh shader reads per vertex and per instance, with
+// the model matrix left at the identity (a constant attribute).
+struct FlatVertex
+{
+    Vector3 position; // world space
+    Vector3 normal;   // world space, unit length
+    Vector2 uv;
+    Vector4 color;
+    Vector4 emission;
+};
 constexpr int kUnusedFrames = 300;      // GPU copies of meshes and textures not drawn for this long are freed
 } // namespace
 
@@ -265,6 +289,9 @@ struct GlBackend::State
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0; // bytes
     GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+    GLuint flatVao = 0, flatVertices = 0, flatIndices = 0;
+    std::vector<FlatVertex> flatVertexData; // kept from frame to frame: no allocation once grown
+    std::vector<uint32_t> flatIndexData;
     GLuint white = 0;
 
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -507,7 +534,7 @@ struct GlBackend::State
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
         }
         for (const DrawBatch& b : f.batches)
-            if (b.count > 0 && b.instances)
+            if (b.count > 0 && b.instances && !DrawnFlat(b))
                 glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.first * sizeof(InstanceData)),
                                 static_cast<GLsizeiptr>(b.count * sizeof(InstanceData)), b.instances);
 
@@ -544,6 +571,11 @@ struct GlBackend::State
                 current = &program;
             }
             glUniform1f(program.uUnlit, b.unlit ? 1.0f : 0.0f);
+            if (DrawnFlat(b))
+            {
+                DrawFlat(b);
+                continue;
+            }
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(InstanceData);
@@ -559,6 +591,55 @@ struct GlBackend::State
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
+    }
+
+    // A batch of a tiny mesh as one plain draw (see kFlatMaxVertices).
+    void DrawFlat(const DrawBatch& b)
+    {
+        const engine::Mesh& mesh = *b.mesh;
+        const std::size_t nv = mesh.vertices.size();
+        flatVertexData.resize(nv * b.count);
+        flatIndexData.resize(mesh.indices.size() * b.count);
+        FlatVertex* out = flatVertexData.data();
+        uint32_t* outIndex = flatIndexData.data();
+        for (uint32_t i = 0; i < b.count; ++i)
+        {
+            const InstanceData& inst = b.instances[i];
+            const Matrix4x4& m = inst.model;
+            const Vector3 c0(m[0]), c1(m[1]), c2(m[2]);
+            // Rotation times scale: dividing by the squared scales is the inverse transpose.
+            const Vector3 inv(1.0f / std::max(glm::dot(c0, c0), 1e-8f), 1.0f / std::max(glm::dot(c1, c1), 1e-8f),
+                              1.0f / std::max(glm::dot(c2, c2), 1e-8f));
+            for (const MeshVertex& v : mesh.vertices)
+            {
+                out->position = Vector3(m * Vector4(v.position, 1.0f));
+                const Vector3 n = c0 * (v.normal.x * inv.x) + c1 * (v.normal.y * inv.y) + c2 * (v.normal.z * inv.z);
+                const float len2 = glm::dot(n, n);
+                out->normal = len2 > 0.0f ? n / std::sqrt(len2) : n;
+                out->uv = v.uv;
+                out->color = inst.color;
+                out->emission = inst.emission;
+                ++out;
+            }
+            const uint32_t base = static_cast<uint32_t>(i * nv);
+            for (uint32_t index : mesh.indices)
+                *outIndex++ = base + index;
+        }
+        glBindVertexArray(flatVao);
+        glBindBuffer(GL_ARRAY_BUFFER, flatVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatVertexData.size() * sizeof(FlatVertex)),
+                     flatVertexData.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatIndexData.size() * sizeof(uint32_t)),
+                     flatIndexData.data(), GL_STREAM_DRAW);
+        // The model matrix and the blend weights are constants, outside the vertex array's state.
+        glVertexAttrib4f(kInstanceLocation + 0, 1.0f, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib4f(kInstanceLocation + 1, 0.0f, 1.0f, 0.0f, 0.0f);
+        glVertexAttrib4f(kInstanceLocation + 2, 0.0f, 0.0f, 1.0f, 0.0f);
+        glVertexAttrib4f(kInstanceLocation + 3, 0.0f, 0.0f, 0.0f, 1.0f);
+        glVertexAttrib4f(kInstanceLocation + 6, 0.0f, 0.0f, 0.0f, 0.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(flatIndexData.size()), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
     }
 
     void DrawInterface(const UiDrawData& ui, int width, int height)
@@ -636,9 +717,10 @@ GlBackend::~GlBackend()
     for (auto& [id, t] : m->uiTextures)
         glDeleteTextures(1, &t.name);
     glDeleteTextures(1, &m->white);
-    GLuint buffers[3] = {m->instanceBuffer, m->uiVertices, m->uiIndices};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[5] = {m->instanceBuffer, m->uiVertices, m->uiIndices, m->flatVertices, m->flatIndices};
+    glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &m->uiVao);
+    glDeleteVertexArrays(1, &m->flatVao);
     if (m->sceneFbo)
     {
         glDeleteFramebuffers(1, &m->sceneFbo);
@@ -696,6 +778,28 @@ bool GlBackend::Initialize(std::string& error)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->uiIndices);
+    glBindVertexArray(0);
+
+    // Flattened batches: position, normal, uv per vertex as a mesh has them, colour and emission
+    // per vertex where instances have them; the model matrix and blend weights are constants.
+    glGenVertexArrays(1, &m->flatVao);
+    glGenBuffers(1, &m->flatVertices);
+    glGenBuffers(1, &m->flatIndices);
+    glBindVertexArray(m->flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->flatVertices);
+    const GLsizei flatStride = sizeof(FlatVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, uv)));
+    glEnableVertexAttribArray(kInstanceLocation + 4);
+    glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, color)));
+    glEnableVertexAttribArray(kInstanceLocation + 5);
+    glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, flatStride,
+                          Offset(offsetof(FlatVertex, emission)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->flatIndices);
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -45,7 +45,8 @@ struct DrawBatch
     bool unlit = false;
     uint32_t first = 0;
     uint32_t count = 0;
-    float sortDepth = 0.0f; // farthest instance, for ordering transparent batches
+    float sortDepth = 0.0f;    // farthest instance, for ordering transparent batches
+    float nearestDepth = 0.0f; // nearest instance, for ordering opaque batches front to back
 };
 
 struct RenderFrame
@@ -67,7 +68,7 @@ struct RenderFrame
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
 
-    std::vector<DrawBatch> batches; // in draw order: opaque, shadows, transparent back to front
+    std::vector<DrawBatch> batches; // in draw order: opaque front to back, shadows, transparent back to front
     uint32_t instanceCount = 0;     // of every batch together
 
     const UiDrawData* ui = nullptr; // drawn over the scene; null when there is no interface

@@ -107,6 +107,22 @@ TEST_F(BatchingTest, AStandInWithoutTheMeshsBlendShapesIsNotUsed)
     EXPECT_EQ(f.batches.front().mesh, mesh.get());
 }
 
+TEST_F(BatchingTest, OpaqueBatchesAreDrawnFromTheNearestToTheFarthest)
+{
+    auto m = Material::Create({1, 1, 1, 1});
+    m->castShadows = false;
+    // Made in the order a scene is usually built: the ground first, what stands on it later.
+    Unit({0, -2, 60}, m, PrimitiveType::Plane)->transform()->SetLocalScale({200, 1, 200});
+    Unit({0, 0, 30}, m, PrimitiveType::Box);
+    Unit({1, 0, 8}, m, PrimitiveType::Sphere);
+    Unit({-1, 0, 40}, m, PrimitiveType::Sphere); // the spheres' nearest one counts
+    const RenderFrame& f = Frame();
+    ASSERT_EQ(f.batches.size(), 3u);
+    EXPECT_EQ(f.batches[0].mesh, PrimitiveMeshes::Get(PrimitiveType::Sphere).get());
+    EXPECT_EQ(f.batches[1].mesh, PrimitiveMeshes::Get(PrimitiveType::Box).get());
+    EXPECT_EQ(f.batches[2].mesh, PrimitiveMeshes::Get(PrimitiveType::Plane).get());
+}
+
 TEST_F(BatchingTest, DifferentMeshesOrTexturesGetTheirOwnBatches)
 {
     auto plain = Material::Create({1, 1, 1, 1});
