@@ -231,9 +231,13 @@ void PhysicsWorld::ReserveStepScratch(std::size_t n)
         v->reserve(n);
     m_Pairs.reserve(8 * n);
     m_StaticPairs.reserve(n / 2 + 256);
-    // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid).
-    m_Dyn.start.reserve(2 * n + 1026);
-    m_Cursor.reserve(2 * n + 1026);
+    // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid), and
+    // at most one layer block per kLayerBlock of those cells and one more (a grid one cell wide).
+    const std::size_t cells = 2 * n + 1025;
+    m_Dyn.start.reserve(cells + 1);
+    m_Cursor.reserve(cells + 1);
+    m_Dyn.layers.reserve(cells);
+    m_Dyn.blockLayers.reserve((cells >> DynamicGrid::kLayerBlockShift) + 2);
 }
 
 void PhysicsWorld::RegisterBody(Rigidbody* rb)
