@@ -55,6 +55,7 @@ void CrowdController::FixedUpdate()
     // 2. Fight checks. An unarmed unit under the cursor holds it for the rest of the pass.
     for (int32_t i = 0, n = std::min(count, m_OverlapBudgetPerFrame); i < n; ++i)
     {
+        m_Storage.Prefetch((m_OverlapIndex + PREFETCH_AHEAD) % count);
         Unit* unit = m_Storage.GetUnit(m_OverlapIndex % count);
         if (unit && unit->IsInit())
         {
@@ -67,6 +68,7 @@ void CrowdController::FixedUpdate()
     // 3. Velocity refreshes.
     for (int32_t i = 0, n = std::min(count, m_VelocityCheckBudgetPerFrame); i < n; ++i)
     {
+        m_Storage.Prefetch((m_VelocityIndex + PREFETCH_AHEAD) % count);
         Unit* unit = m_Storage.GetUnit(m_VelocityIndex % count);
         if (unit)
         {
@@ -79,6 +81,7 @@ void CrowdController::FixedUpdate()
     // 4. Target searches, for units without a target (only those in overwatch when asked).
     for (int32_t i = 0, n = std::min(count, m_TargetingBudgetPerFrame); i < n; ++i)
     {
+        m_Storage.Prefetch(static_cast<int32_t>((m_TargetingIndex + PREFETCH_AHEAD) % count));
         Unit* unit = m_Storage.GetUnit(static_cast<int32_t>(m_TargetingIndex % count));
         if (unit && !unit->Target && (!m_OnlyTargetIfOverwatch || unit->Overwatch))
         {

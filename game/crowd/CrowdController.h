@@ -48,6 +48,9 @@ class CrowdController : public engine::Component
 public:
     VARNOCK_FIELDS(CrowdController);
 
+    // How many slots ahead of a pass cursor the next units are prefetched (a unit's work is a
+    // few hundred nanoseconds; a load from memory about a hundred).
+    static constexpr int32_t PREFETCH_AHEAD = 6;
     static constexpr int OVERLAP_RESULTS = 4;
     static constexpr int TARGET_OVERLAP_RESULTS = 1;
 

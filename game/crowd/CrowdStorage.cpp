@@ -2,13 +2,19 @@
 
 #include "game/crowd/Unit.h"
 
-CrowdStorage::CrowdStorage() : m_Units(INITIAL_CAPACITY) {}
+#include <algorithm>
+
+CrowdStorage::CrowdStorage() : m_Units(INITIAL_CAPACITY), m_Addresses(INITIAL_CAPACITY, nullptr) {}
 
 void CrowdStorage::AddUnit(Unit* _Unit)
 {
     if (m_UnitsIndex == Capacity())
+    {
         m_Units.resize(m_Units.size() * 2);
+        m_Addresses.resize(m_Units.size(), nullptr);
+    }
     m_Units[static_cast<std::size_t>(m_UnitsIndex)] = _Unit;
+    m_Addresses[static_cast<std::size_t>(m_UnitsIndex)] = _Unit;
     _Unit->m_StorageSlot = m_UnitsIndex;
     ++m_UnitsIndex;
 }
@@ -18,6 +24,7 @@ void CrowdStorage::MoveLastInto(int32_t _Slot)
     const std::size_t last = static_cast<std::size_t>(m_UnitsIndex - 1);
     engine::Ref<Unit>& slot = m_Units[static_cast<std::size_t>(_Slot)];
     slot = m_Units[last];
+    m_Addresses[static_cast<std::size_t>(_Slot)] = m_Addresses[last];
     if (Unit* moved = slot.Get())
         moved->m_StorageSlot = _Slot;
     --m_UnitsIndex;
@@ -63,5 +70,21 @@ void CrowdStorage::Clear()
             unit->m_StorageSlot = -1;
     for (engine::Ref<Unit>& slot : m_Units)
         slot = nullptr;
+    std::fill(m_Addresses.begin(), m_Addresses.end(), nullptr);
     m_UnitsIndex = 0;
+}
+
+void CrowdStorage::Prefetch(int32_t _ID) const
+{
+    if (_ID < 0 || _ID >= m_UnitsIndex)
+        return;
+    const std::size_t slot = static_cast<std::size_t>(_ID);
+    // Where the reference resolves (its entry in the handle table), then the unit itself.
+    const engine::Handle handle = m_Units[slot].GetHandle();
+    const auto& table = engine::detail::HandleTable::Slots();
+    if (handle.slot < table.size())
+        __builtin_prefetch(&table[handle.slot]);
+    const char* unit = reinterpret_cast<const char*>(m_Addresses[slot]);
+    for (std::size_t offset = 0; offset < sizeof(Unit); offset += 64)
+        __builtin_prefetch(unit + offset);
 }

@@ -31,10 +31,19 @@ public:
     int32_t Count() const { return m_UnitsIndex; }
     int32_t Capacity() const { return static_cast<int32_t>(m_Units.size()); }
 
+    // Asks the processor to start loading the unit in slot _ID (0 ≤ _ID < Count(), else nothing)
+    // and what reading it first touches, so a pass that reaches the slot a few units later finds
+    // it in the cache: a big crowd's units lie scattered over more memory than the caches hold.
+    // Changes nothing.
+    void Prefetch(int32_t _ID) const;
+
 private:
     // Slot _Slot receives the last live unit; the count drops by one.
     void MoveLastInto(int32_t _Slot);
 
     std::vector<engine::Ref<Unit>> m_Units;
+    // The same units as plain addresses, slot for slot, read only to prefetch (a stale address
+    // is never dereferenced: units are always reached through m_Units).
+    std::vector<const Unit*> m_Addresses;
     int32_t m_UnitsIndex = 0;
 };

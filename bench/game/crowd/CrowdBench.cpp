@@ -82,6 +82,10 @@ public:
     Clock::duration m_PhysicsSync{};
     uint64_t m_Allocations = 0;
     int m_MaxIterations = 0;
+    // Units the fight and target passes processed, both sides, summed over the steps: what the
+    // passes actually did (a unit still arming holds the fight cursor, one with a target the
+    // target cursor, so either may do less than its budget).
+    int64_t m_FightChecks = 0, m_TargetSearches = 0;
     // Each measured step's passes, seconds (room taken before the measured steps).
     std::vector<double> m_StepSeconds;
     bool m_Recording = false;
@@ -104,6 +108,12 @@ public:
         m_Allocations += allocations.Count();
         if (m_Recording && m_StepSeconds.size() < m_StepSeconds.capacity())
             m_StepSeconds.push_back(Seconds(elapsed));
+        for (const CrowdController* c : {m_Allies.Get(), m_Enemies.Get()})
+            if (c)
+            {
+                m_FightChecks += c->LastStepCounts().m_FightChecks;
+                m_TargetSearches += c->LastStepCounts().m_TargetSearches;
+            }
         for (const CrowdController* c : {m_Allies.Get(), m_Enemies.Get()})
             if (c)
                 m_MaxIterations = std::max({m_MaxIterations, c->LastStepCounts().m_FightChecks,
@@ -189,6 +199,7 @@ void BM_CrowdBattleStep(benchmark::State& state)
     driver->m_PhysicsSync = {};
     driver->m_Allocations = 0;
     driver->m_MaxIterations = 0;
+    driver->m_FightChecks = driver->m_TargetSearches = 0;
     driver->m_StepSeconds.reserve(MEASURED_STEPS);
     driver->m_Recording = true;
     timedPhysics.m_Allocations = 0;
@@ -237,6 +248,8 @@ void BM_CrowdBattleStep(benchmark::State& state)
     state.counters["physics_allocs_per_step"] = r.physicsAllocationsPerStep;
     state.counters["deaths_per_step"] = r.killsPerStep;
     state.counters["max_pass_iterations"] = r.maxIterations;
+    state.counters["fight_checks_per_step"] = static_cast<double>(driver->m_FightChecks) / steps;
+    state.counters["target_searches_per_step"] = static_cast<double>(driver->m_TargetSearches) / steps;
     state.counters["live"] = after.m_AlliesLive + after.m_EnemiesLive;
 
     loop.RemoveFixedStepSystem(&timedPhysics);
