@@ -27,6 +27,7 @@ struct PlayOptions
     int frames = 0;         // frames to run before the screenshot; in a window, frames before it closes (0: until closed)
     bool reportFps = false; // window: print the frame rate over the whole run (wall time) when it ends
     std::string multisampling = "auto"; // auto (4× except on a software rasteriser) | on | off
+    std::string impostors = "on"; // on | off: far capsules as camera-facing quads or as their stand-in mesh
     bool glChecks = false;  // glGetError after every frame (always on in debug builds)
     unsigned randomState = 1;
     std::string script;  // pointer script (engine/platform/PointerScript.h)

@@ -116,6 +116,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                                        : options.multisampling == "off" ? engine::GlBackendOptions::Multisampling::Off
                                                                         : engine::GlBackendOptions::Multisampling::Auto;
         backendOptions.checkErrors = backendOptions.checkErrors || options.glChecks;
+        backendOptions.capsuleImpostors = options.impostors != "off";
         engine::GlBackend backend(backendOptions);
         if (!backend.Initialize(error))
         {

@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     playCommand->add_flag("--report-fps", play.reportFps, "Print the window's frame rate over the run (wall time) at the end");
     playCommand->add_option("--msaa", play.multisampling, "Multisampling: auto (4x except on a software rasteriser), on, off")
         ->check(CLI::IsMember({"auto", "on", "off"}));
+    playCommand->add_option("--impostors", play.impostors,
+                            "Far crowd units as camera-facing capsule quads (on) or as their stand-in mesh (off)")
+        ->check(CLI::IsMember({"on", "off"}));
     playCommand->add_flag("--gl-checks", play.glChecks, "Check for GL errors after every frame (slower)");
     playCommand->add_option("--random", play.randomState, "State of the random generator");
     playCommand->add_option("--script", play.script, "Pointer script to play (time down|move|up x y per line)");

@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include "engine/log/Log.h"
+#include "engine/render/CapsuleImpostor.h"
 
 #include <GLES3/gl3.h>
 
@@ -139,6 +140,82 @@ void main()
 }
 )";
 
+// Capsule impostors (CapsuleImpostor.h): one quad per far unit, written in world space. The
+// fragment keeps what lies inside the capsule's outline (the straight body, |y| <= k, and a round
+// end of one radius beyond it) and shades it with a normal rebuilt from where it lies: across the
+// body a cylinder's, on the ends a half sphere's, in the frame (right, axis, towards the camera).
+// Lighting is per pixel here (the quad's corners know nothing of the roundness), with the same
+// light, ambient, fog and sRGB output as the mesh shaders.
+const char* const kImpostorVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aQuad;
+layout(location = 2) in vec3 aRight;
+layout(location = 3) in vec3 aAxis;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec3 aEmission;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+out vec3 vQuad;
+out vec3 vView;
+out vec3 vToLight; // towards the light, in the frame (right, axis, towards the camera)
+out vec3 vUp;      // world up, in the same frame
+out vec4 vColor;
+out vec3 vEmission;
+void main()
+{
+    vec3 facing = cross(aRight, aAxis);
+    vToLight = -vec3(dot(uLightDirection, aRight), dot(uLightDirection, aAxis), dot(uLightDirection, facing));
+    vUp = vec3(aRight.y, aAxis.y, facing.y);
+    vQuad = aQuad;
+    vView = aPosition - uCameraPosition;
+    vColor = aColor;
+    vEmission = aEmission;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kImpostorFragment = R"(#version 300 es
+precision highp float;
+in vec3 vQuad;
+in vec3 vView;
+in vec3 vToLight;
+in vec3 vUp;
+in vec4 vColor;
+in vec3 vEmission;
+uniform float uUnlit;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uLightColor;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, end, on
+out vec4 fragColor;
+vec3 LinearToSrgb(vec3 c)
+{
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main()
+{
+    float x = vQuad.x;
+    float y = sign(vQuad.y) * max(abs(vQuad.y) - vQuad.z, 0.0); // 0 on the body, into the round end beyond
+    float r2 = x * x + y * y;
+    if (r2 > 1.0)
+        discard;
+    vec3 n = vec3(x, y, sqrt(1.0 - r2));
+    vec3 light = vec3(1.0);
+    if (uUnlit < 0.5)
+    {
+        float direct = max(dot(n, vToLight), 0.0);
+        light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * dot(n, vUp)) + uLightColor * direct;
+    }
+    vec3 c = vColor.rgb * light + vEmission;
+    float f = uFog.z * clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
+    fragColor = vec4(LinearToSrgb(c), vColor.a);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -236,6 +313,13 @@ constexpr GLuint kInstanceLocation = 7; // 7 vec4s: model (4), colour, emission,
 constexpr std::size_t kFlatMaxVertices = 8;
 constexpr uint32_t kFlatMinInstances = 8;
 
+// Opaque untextured batches of a capsule-shaped mesh are drawn as impostors (CapsuleImpostor.h).
+bool DrawnAsImpostors(const DrawBatch& b, bool enabled)
+{
+    return enabled && b.mesh && b.mesh->capsuleImpostor && b.kind == BatchKind::Opaque && !b.texture &&
+           b.mesh->blendShapeCount() == 0;
+}
+
 bool DrawnFlat(const DrawBatch& b)
 {
     return b.mesh && b.mesh->blendShapeCount() == 0 && b.mesh->vertices.size() <= kFlatMaxVertices &&
@@ -292,6 +376,12 @@ struct GlBackend::State
     GLuint flatVao = 0, flatVertices = 0, flatIndices = 0;
     std::vector<FlatVertex> flatVertexData; // kept from frame to frame: no allocation once grown
     std::vector<uint32_t> flatIndexData;
+    GLuint impostorProgram = 0;
+    GLint uImpViewProjection = -1, uImpCameraPosition = -1, uImpLightDirection = -1, uImpUnlit = -1,
+          uImpAmbientSky = -1, uImpAmbientGround = -1, uImpLightColor = -1, uImpFogColor = -1, uImpFog = -1;
+    GLuint impostorVao = 0, impostorVertices = 0, impostorIndices = 0;
+    std::size_t impostorQuadCapacity = 0; // quads the index buffer holds (the indices never change)
+    std::vector<ImpostorVertex> impostorVertexData; // kept from frame to frame: no allocation once grown
     GLuint white = 0;
 
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -521,6 +611,15 @@ struct GlBackend::State
                 glUniform3f(p.uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
                 glUniform3f(p.uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
             }
+        glUseProgram(impostorProgram);
+        glUniformMatrix4fv(uImpViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3f(uImpCameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        glUniform3f(uImpLightDirection, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+        glUniform3f(uImpLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+        glUniform3f(uImpAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+        glUniform3f(uImpAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
+        glUniform3f(uImpFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+        glUniform3f(uImpFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
         const MeshProgram* current = nullptr;
         const Texture2D* softDisc = Texture2D::SoftDisc().get();
 
@@ -534,7 +633,7 @@ struct GlBackend::State
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
         }
         for (const DrawBatch& b : f.batches)
-            if (b.count > 0 && b.instances && !DrawnFlat(b))
+            if (b.count > 0 && b.instances && !DrawnFlat(b) && !DrawnAsImpostors(b, options.capsuleImpostors))
                 glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.first * sizeof(InstanceData)),
                                 static_cast<GLsizeiptr>(b.count * sizeof(InstanceData)), b.instances);
 
@@ -559,6 +658,12 @@ struct GlBackend::State
                 glDepthMask(GL_TRUE);
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
+            }
+            if (DrawnAsImpostors(b, options.capsuleImpostors))
+            {
+                DrawImpostors(b, f);
+                current = nullptr;
+                continue;
             }
             const GpuMesh& g = Mesh(*b.mesh);
             const int surface = !b.texture ? 0 : b.texture == softDisc ? 2 : 1;
@@ -591,6 +696,49 @@ struct GlBackend::State
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
+    }
+
+    // A batch of capsules as one plain draw of camera-facing quads, written in world space on the
+    // CPU like the flattened batches: llvmpipe's per-instance cost would be most of a quad's.
+    void DrawImpostors(const DrawBatch& b, const RenderFrame& f)
+    {
+        impostorVertexData.resize(static_cast<std::size_t>(b.count) * 4);
+        ImpostorVertex* out = impostorVertexData.data();
+        for (uint32_t i = 0; i < b.count; ++i, out += 4)
+        {
+            const InstanceData& inst = b.instances[i];
+            CapsuleImpostor::WriteQuad(inst.model, f.cameraPosition, out);
+            const Vector3 emission(inst.emission);
+            for (int c = 0; c < 4; ++c)
+            {
+                out[c].color = inst.color;
+                out[c].emission = emission;
+            }
+        }
+        glUseProgram(impostorProgram);
+        glUniform1f(uImpUnlit, b.unlit ? 1.0f : 0.0f);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(impostorVao);
+        glBindBuffer(GL_ARRAY_BUFFER, impostorVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(impostorVertexData.size() * sizeof(ImpostorVertex)),
+                     impostorVertexData.data(), GL_STREAM_DRAW);
+        if (b.count > impostorQuadCapacity)
+        {
+            // The same two triangles per quad every frame: written again only at a new peak.
+            impostorQuadCapacity = std::max<std::size_t>(b.count, impostorQuadCapacity * 2);
+            std::vector<uint32_t> indices(impostorQuadCapacity * 6);
+            for (std::size_t q = 0; q < impostorQuadCapacity; ++q)
+            {
+                const uint32_t v = static_cast<uint32_t>(q * 4);
+                const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+                std::copy(quad, quad + 6, indices.begin() + static_cast<long>(q * 6));
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impostorIndices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
     }
 
     // A batch of a tiny mesh as one plain draw (see kFlatMaxVertices).
@@ -721,6 +869,10 @@ GlBackend::~GlBackend()
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &m->uiVao);
     glDeleteVertexArrays(1, &m->flatVao);
+    GLuint impostorBuffers[2] = {m->impostorVertices, m->impostorIndices};
+    glDeleteBuffers(2, impostorBuffers);
+    glDeleteVertexArrays(1, &m->impostorVao);
+    glDeleteProgram(m->impostorProgram);
     if (m->sceneFbo)
     {
         glDeleteFramebuffers(1, &m->sceneFbo);
@@ -757,6 +909,21 @@ bool GlBackend::Initialize(std::string& error)
             p.uFogColor = glGetUniformLocation(p.id, "uFogColor");
             p.uFog = glGetUniformLocation(p.id, "uFog");
         }
+    m->impostorProgram = Link(kImpostorVertex, kImpostorFragment, error);
+    if (!m->impostorProgram)
+        return false;
+    {
+        const GLuint p = m->impostorProgram;
+        m->uImpViewProjection = glGetUniformLocation(p, "uViewProjection");
+        m->uImpCameraPosition = glGetUniformLocation(p, "uCameraPosition");
+        m->uImpLightDirection = glGetUniformLocation(p, "uLightDirection");
+        m->uImpUnlit = glGetUniformLocation(p, "uUnlit");
+        m->uImpAmbientSky = glGetUniformLocation(p, "uAmbientSky");
+        m->uImpAmbientGround = glGetUniformLocation(p, "uAmbientGround");
+        m->uImpLightColor = glGetUniformLocation(p, "uLightColor");
+        m->uImpFogColor = glGetUniformLocation(p, "uFogColor");
+        m->uImpFog = glGetUniformLocation(p, "uFog");
+    }
     m->uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!m->uiProgram)
         return false;
@@ -800,6 +967,25 @@ bool GlBackend::Initialize(std::string& error)
     glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, flatStride,
                           Offset(offsetof(FlatVertex, emission)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->flatIndices);
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &m->impostorVao);
+    glGenBuffers(1, &m->impostorVertices);
+    glGenBuffers(1, &m->impostorIndices);
+    glBindVertexArray(m->impostorVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->impostorVertices);
+    {
+        const GLsizei stride = sizeof(ImpostorVertex);
+        const std::size_t offsets[6] = {offsetof(ImpostorVertex, position), offsetof(ImpostorVertex, quad),
+                                        offsetof(ImpostorVertex, right),    offsetof(ImpostorVertex, axis),
+                                        offsetof(ImpostorVertex, color),    offsetof(ImpostorVertex, emission)};
+        for (GLuint i = 0; i < 6; ++i)
+        {
+            glEnableVertexAttribArray(i);
+            glVertexAttribPointer(i, i == 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, Offset(offsets[i]));
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->impostorIndices);
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -30,6 +30,10 @@ struct GlBackendOptions
         Off,
     };
     Multisampling multisampling = Multisampling::Auto;
+    // Opaque untextured batches of a capsule-shaped mesh (Mesh::capsuleImpostor, the crowd's far
+    // stand-in) as one camera-facing quad per capsule, shaded as one (CapsuleImpostor.h); off: as
+    // the mesh's triangles, for comparing the two.
+    bool capsuleImpostors = true;
     // glGetError after every frame (and a log line naming the error). It makes the driver finish
     // its queued work first — a stall in a browser — so it is for debugging, on in debug builds.
 #ifdef NDEBUG

@@ -50,6 +50,10 @@ public:
     // without the same number of blend shapes is never used.
     std::shared_ptr<const Mesh> lowDetail;
     float lowDetailBelowPixels = 0.0f;
+    // This mesh is the built-in capsule's shape (diameter 1, height 2 along Y): a backend may draw
+    // an opaque, untextured batch of it as camera-facing quads shaded as capsules
+    // (CapsuleImpostor) instead of its triangles. The crowd's far stand-in is one.
+    bool capsuleImpostor = false;
 
     uint64_t Id() const { return m_Id; }
     uint32_t Version() const { return m_Version; }

@@ -212,6 +212,8 @@ std::shared_ptr<const Mesh> MakeCapsule()
     MeshBuilder low("capsule_far");
     low.LatheWelded({{0.0f, -0.9f}, {0.5f, -0.45f}, {0.5f, 0.45f}, {0.0f, 0.9f}},
                     {{0.0f, -1.0f}, {1.0f, -0.25f}, {1.0f, 0.25f}, {0.0f, 1.0f}}, 6);
+    // The GL backend draws it as one camera-facing quad per unit, shaded as a capsule.
+    low.MeshRef().capsuleImpostor = true;
     capsule->lowDetail = low.Finish();
     capsule->lowDetailBelowPixels = 48.0f;
     return capsule;

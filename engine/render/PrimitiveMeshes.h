@@ -15,7 +15,8 @@ enum class PrimitiveType
     Sphere,    // diameter 1, smooth, 12 × 8 segments
     Capsule,   // diameter 1, height 2 along Y, smooth, 8 segments (64 triangles: the unit body,
                // drawn thousands of times); below 48 pixels high on screen a 6-segment one with
-               // single-step ends (24 triangles) stands in
+               // single-step ends (24 triangles) stands in, which the GL backend draws as one
+               // camera-facing quad shaded as a capsule (CapsuleImpostor)
     Cylinder,  // diameter 1, height 1 along Y, smooth sides, flat caps
     Plane,     // 1 × 1 in XZ, facing up (+Y)
     Arrow,     // a flat arrow pointing +Z with a rounded tail: 0.6 wide, 1 long, 0.1 thick
