@@ -89,7 +89,7 @@ private:
     static inline std::atomic_flag s_Busy = ATOMIC_FLAG_INIT;
 };
 
-// Class-specific allocation through a BlockPool (for a final class: every object has its size).
+// Allocation of one class through a BlockPool (for a final class: every object has its size).
 template <class T>
 struct Pooled
 {
