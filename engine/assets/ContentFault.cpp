@@ -2,6 +2,8 @@
 
 #include "engine/log/Log.h"
 
+#include <cstdio>
+
 namespace engine
 {
 std::string ContentFault::ToString() const
@@ -16,6 +18,13 @@ std::string ContentFault::ToString() const
         text += "; expected ";
         text += expected;
     }
+    return text;
+}
+
+std::string FaultNumber(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
 }
 

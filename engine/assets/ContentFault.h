@@ -25,6 +25,9 @@ using ContentFaults = std::vector<ContentFault>;
 // Writes every fault to the log as an error, for a program that refuses to start on them.
 void LogContentFaults(const ContentFaults& faults);
 
+// A float in a fault's text as a designer wrote it: "0.3", "-2", "270" (not the double it widens to).
+std::string FaultNumber(float value);
+
 // Appends `key` to a JSON pointer, escaping "~" and "/" as the pointer syntax requires.
 void AppendPointerToken(std::string& pointer, std::string_view key);
 } // namespace engine

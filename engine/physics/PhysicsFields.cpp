@@ -6,6 +6,7 @@
 //   Collider        isTrigger (the "enabled" key of every component turns a collider off)
 //   BoxCollider     center, size
 //   SphereCollider  center, radius
+#include "engine/assets/ContentFault.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -13,7 +14,6 @@
 #include "engine/physics/SphereCollider.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,13 +21,6 @@ namespace engine
 {
 namespace
 {
-// A float as a designer wrote it: "0.3", "-2", "270" (not the double it widens to).
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 const char* const kAxes[] = {"x", "y", "z"};
 
@@ -51,7 +44,7 @@ void Rigidbody::DescribeFields(TypeBuilder<Rigidbody>& t)
         });
     t.Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, [](const float& mass, Validation& v) {
         if (!(mass > 0.0f) || !std::isfinite(mass))
-            v.Fault("", "a mass of " + Number(mass), "a mass above 0, kilograms");
+            v.Fault("", "a mass of " + FaultNumber(mass), "a mass above 0, kilograms");
     });
 }
 
@@ -68,7 +61,7 @@ void BoxCollider::DescribeFields(TypeBuilder<BoxCollider>& t)
         for (int axis = 0; axis < 3; ++axis)
             if (!(size[axis] > 0.0f) || !std::isfinite(size[axis]))
                 v.Fault("/" + std::to_string(axis),
-                        (size[axis] == 0.0f ? std::string("a box of zero size") : "a box of size " + Number(size[axis])) +
+                        (size[axis] == 0.0f ? std::string("a box of zero size") : "a box of size " + FaultNumber(size[axis])) +
                             " along " + kAxes[axis],
                         "full edge lengths above 0, local units");
     });
@@ -84,9 +77,9 @@ void SphereCollider::DescribeFields(TypeBuilder<SphereCollider>& t)
     t.Property("center", &SphereCollider::center, &SphereCollider::SetCenter);
     t.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius, [](const float& radius, Validation& v) {
         if (radius < 0.0f)
-            v.Fault("", "a negative radius (" + Number(radius) + ")", "a radius above 0, local units");
+            v.Fault("", "a negative radius (" + FaultNumber(radius) + ")", "a radius above 0, local units");
         else if (!(radius > 0.0f) || !std::isfinite(radius))
-            v.Fault("", "a sphere of radius " + Number(radius) + ", which touches nothing",
+            v.Fault("", "a sphere of radius " + FaultNumber(radius) + ", which touches nothing",
                     "a radius above 0, local units");
     });
 }

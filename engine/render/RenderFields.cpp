@@ -12,6 +12,7 @@
 //                   together so every clip is bound to a parameter declared before it
 //   Camera          fieldOfView, nearClipPlane, farClipPlane, backgroundColor
 // Runtime state (live particles, playing clips, pixel sizes, property blocks) is not read.
+#include "engine/assets/ContentFault.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -23,7 +24,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,13 +32,6 @@ namespace engine
 {
 namespace
 {
-// A float as a designer wrote it: "0.3", "-2", "270" (not the double it widens to).
-std::string Number(float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 
 const char* const kMeshNames = "box, sphere, capsule, cylinder, plane, arrow, gate_frame, quad";
@@ -132,10 +125,10 @@ void AnimatorSetup::DescribeFields(TypeBuilder<AnimatorSetup>& t)
 void CheckMinMax(const MinMax& value, const char* field, bool positive, Validation& v)
 {
     if (value.max < value.min)
-        v.Fault(std::string("/") + field, "a range from " + Number(value.min) + " down to " + Number(value.max),
+        v.Fault(std::string("/") + field, "a range from " + FaultNumber(value.min) + " down to " + FaultNumber(value.max),
                 "\"min\" no greater than \"max\"");
     if (positive ? !(value.min > 0.0f) : value.min < 0.0f)
-        v.Fault(std::string("/") + field + "/min", "a minimum of " + Number(value.min),
+        v.Fault(std::string("/") + field + "/min", "a minimum of " + FaultNumber(value.min),
                 positive ? "a value above 0" : "a value of 0 or more");
 }
 } // namespace
@@ -199,11 +192,11 @@ void MeshRenderer::DescribeFields(TypeBuilder<MeshRenderer>& t)
         [](const std::array<float, 2>& w, Validation& v) {
             for (int i = 0; i < 2; ++i)
                 if (!(w[i] >= 0.0f && w[i] <= 100.0f))
-                    v.Fault("/" + std::to_string(i), "a blend shape weight of " + Number(w[i]), "a weight in 0..100");
+                    v.Fault("/" + std::to_string(i), "a blend shape weight of " + FaultNumber(w[i]), "a weight in 0..100");
         });
     t.Validate([](const MeshRenderer& r, Validation& v) {
         if (r.shadowRadius < 0.0f || !std::isfinite(r.shadowRadius))
-            v.Fault("/shadowRadius", "a shadow radius of " + Number(r.shadowRadius),
+            v.Fault("/shadowRadius", "a shadow radius of " + FaultNumber(r.shadowRadius),
                     "0 (from the mesh) or a radius above 0, world units");
     });
 }
@@ -225,7 +218,7 @@ struct ParticleRecords
         t.Field("count", &ParticleBurst::count);
         t.Validate([](const ParticleBurst& b, Validation& v) {
             if (b.time < 0.0f)
-                v.Fault("/time", "a burst at " + Number(b.time) + " s", "a time of 0 or more seconds after Play");
+                v.Fault("/time", "a burst at " + FaultNumber(b.time) + " s", "a time of 0 or more seconds after Play");
             if (b.count < 0)
                 v.Fault("/count", "a burst of " + std::to_string(b.count) + " particles", "a count of 0 or more");
         });
@@ -241,7 +234,7 @@ struct ParticleRecords
         t.Field("axis", &AnimatorClip::axis);
         t.Validate([](const AnimatorClip& c, Validation& v) {
             if (!Positive(c.duration))
-                v.Fault("/duration", "a clip lasting " + Number(c.duration) + " s", "a duration above 0 seconds");
+                v.Fault("/duration", "a clip lasting " + FaultNumber(c.duration) + " s", "a duration above 0 seconds");
         });
     }
 };
@@ -294,21 +287,21 @@ void ParticleSystem::DescribeFields(TypeBuilder<ParticleSystem>& t)
     t.Field("stopAction", &ParticleSystem::stopAction);
     t.Validate([](const ParticleSystem& p, Validation& v) {
         if (!Positive(p.duration))
-            v.Fault("/duration", "a duration of " + Number(p.duration) + " s", "a duration above 0 seconds");
+            v.Fault("/duration", "a duration of " + FaultNumber(p.duration) + " s", "a duration above 0 seconds");
         CheckMinMax(p.startLifetime, "startLifetime", true, v);
         CheckMinMax(p.startSpeed, "startSpeed", false, v);
         CheckMinMax(p.startSize, "startSize", false, v);
         if (p.maxParticles < 0)
             v.Fault("/maxParticles", "a limit of " + std::to_string(p.maxParticles) + " particles", "0 or more particles");
         if (p.rateOverTime < 0.0f)
-            v.Fault("/rateOverTime", "a rate of " + Number(p.rateOverTime) + " particles per second",
+            v.Fault("/rateOverTime", "a rate of " + FaultNumber(p.rateOverTime) + " particles per second",
                     "a rate of 0 or more");
         if (p.shapeRadius < 0.0f)
-            v.Fault("/shapeRadius", "a negative shape radius (" + Number(p.shapeRadius) + ")", "a radius of 0 or more");
+            v.Fault("/shapeRadius", "a negative shape radius (" + FaultNumber(p.shapeRadius) + ")", "a radius of 0 or more");
         if (!(p.coneAngle >= 0.0f && p.coneAngle <= 180.0f))
-            v.Fault("/coneAngle", "a cone of " + Number(p.coneAngle) + " degrees", "an angle in 0..180 degrees");
+            v.Fault("/coneAngle", "a cone of " + FaultNumber(p.coneAngle) + " degrees", "an angle in 0..180 degrees");
         if (p.sizeAtEnd < 0.0f)
-            v.Fault("/sizeAtEnd", "a size factor of " + Number(p.sizeAtEnd), "a factor of 0 or more");
+            v.Fault("/sizeAtEnd", "a size factor of " + FaultNumber(p.sizeAtEnd), "a factor of 0 or more");
     });
 }
 
@@ -327,7 +320,7 @@ void Animator::DescribeFields(TypeBuilder<Animator>& t)
         });
     t.Validate([](const Animator& a, Validation& v) {
         if (a.speed < 0.0f || !std::isfinite(a.speed))
-            v.Fault("/speed", "a playback speed of " + Number(a.speed), "a speed of 0 or more");
+            v.Fault("/speed", "a playback speed of " + FaultNumber(a.speed), "a speed of 0 or more");
     });
 }
 
@@ -341,14 +334,14 @@ void Camera::DescribeFields(TypeBuilder<Camera>& t)
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Validate([](const Camera& c, Validation& v) {
         if (!(c.fieldOfView > 0.0f && c.fieldOfView < 180.0f))
-            v.Fault("/fieldOfView", "a field of view of " + Number(c.fieldOfView) + " degrees",
+            v.Fault("/fieldOfView", "a field of view of " + FaultNumber(c.fieldOfView) + " degrees",
                     "a vertical angle between 0 and 180 degrees");
         if (!Positive(c.nearClipPlane))
-            v.Fault("/nearClipPlane", "a near plane at " + Number(c.nearClipPlane), "a distance above 0");
+            v.Fault("/nearClipPlane", "a near plane at " + FaultNumber(c.nearClipPlane), "a distance above 0");
         else if (!(c.farClipPlane > c.nearClipPlane) || !std::isfinite(c.farClipPlane))
             v.Fault("/farClipPlane",
-                    "a far plane at " + Number(c.farClipPlane) + ", not beyond the near plane at " +
-                        Number(c.nearClipPlane),
+                    "a far plane at " + FaultNumber(c.farClipPlane) + ", not beyond the near plane at " +
+                        FaultNumber(c.nearClipPlane),
                     "a distance beyond the near plane");
     });
 }
