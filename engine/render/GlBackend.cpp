@@ -145,7 +145,9 @@ void main()
 // end of one radius beyond it) and shades it with a normal rebuilt from where it lies: across the
 // body a cylinder's, on the ends a half sphere's, in the frame (right, axis, towards the camera).
 // Lighting is per pixel here (the quad's corners know nothing of the roundness), with the same
-// light, ambient, fog and sRGB output as the mesh shaders.
+// light, ambient, fog and sRGB output as the mesh shaders; the fog is per corner, as few values as
+// possible cross from corners to pixels (llvmpipe sets up each one per triangle on its one thread).
+// Opaque: the alpha written is 1.
 const char* const kImpostorVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aQuad;
@@ -156,20 +158,20 @@ layout(location = 5) in vec3 aEmission;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
-out vec3 vQuad;
-out vec3 vView;
+uniform vec3 uFog; // start, end, on
+out vec4 vQuad;    // xyz: aQuad; w: fog, per corner (a unit is small on screen)
 out vec3 vToLight; // towards the light, in the frame (right, axis, towards the camera)
 out vec3 vUp;      // world up, in the same frame
-out vec4 vColor;
+out vec3 vColor;
 out vec3 vEmission;
 void main()
 {
     vec3 facing = cross(aRight, aAxis);
     vToLight = -vec3(dot(uLightDirection, aRight), dot(uLightDirection, aAxis), dot(uLightDirection, facing));
     vUp = vec3(aRight.y, aAxis.y, facing.y);
-    vQuad = aQuad;
-    vView = aPosition - uCameraPosition;
-    vColor = aColor;
+    float f = uFog.z * clamp((length(aPosition - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    vQuad = vec4(aQuad, f * f * (3.0 - 2.0 * f));
+    vColor = aColor.rgb;
     vEmission = aEmission;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -177,18 +179,16 @@ void main()
 
 const char* const kImpostorFragment = R"(#version 300 es
 precision highp float;
-in vec3 vQuad;
-in vec3 vView;
+in vec4 vQuad;
 in vec3 vToLight;
 in vec3 vUp;
-in vec4 vColor;
+in vec3 vColor;
 in vec3 vEmission;
 uniform float uUnlit;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
-uniform vec3 uFog; // start, end, on
 out vec4 fragColor;
 vec3 LinearToSrgb(vec3 c)
 {
@@ -209,10 +209,8 @@ void main()
         float direct = max(dot(n, vToLight), 0.0);
         light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * dot(n, vUp)) + uLightColor * direct;
     }
-    vec3 c = vColor.rgb * light + vEmission;
-    float f = uFog.z * clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
-    fragColor = vec4(LinearToSrgb(c), vColor.a);
+    vec3 c = mix(vColor * light + vEmission, uFogColor, vQuad.w);
+    fragColor = vec4(LinearToSrgb(c), 1.0);
 }
 )";
 
@@ -382,6 +380,12 @@ struct GlBackend::State
     GLuint impostorVao = 0, impostorVertices = 0, impostorIndices = 0;
     std::size_t impostorQuadCapacity = 0; // quads the index buffer holds (the indices never change)
     std::vector<ImpostorVertex> impostorVertexData; // kept from frame to frame: no allocation once grown
+    struct DepthOrder
+    {
+        float depth;
+        uint32_t index;
+    };
+    std::vector<DepthOrder> impostorOrder;
     GLuint white = 0;
 
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -702,11 +706,19 @@ struct GlBackend::State
     // CPU like the flattened batches: llvmpipe's per-instance cost would be most of a quad's.
     void DrawImpostors(const DrawBatch& b, const RenderFrame& f)
     {
+        // Nearest first: the depth test then rejects the hidden parts of the farther ones before
+        // they are shaded (a crowd covers the lane several times over).
+        impostorOrder.clear();
+        const Vector3 forward(f.view[0][2], f.view[1][2], f.view[2][2]);
+        for (uint32_t i = 0; i < b.count; ++i)
+            impostorOrder.push_back({glm::dot(Vector3(b.instances[i].model[3]), forward), i});
+        std::sort(impostorOrder.begin(), impostorOrder.end(),
+                  [](const DepthOrder& x, const DepthOrder& y) { return x.depth < y.depth; });
         impostorVertexData.resize(static_cast<std::size_t>(b.count) * 4);
         ImpostorVertex* out = impostorVertexData.data();
-        for (uint32_t i = 0; i < b.count; ++i, out += 4)
+        for (const DepthOrder& item : impostorOrder)
         {
-            const InstanceData& inst = b.instances[i];
+            const InstanceData& inst = b.instances[item.index];
             CapsuleImpostor::WriteQuad(inst.model, f.cameraPosition, out);
             const Vector3 emission(inst.emission);
             for (int c = 0; c < 4; ++c)
@@ -714,6 +726,7 @@ struct GlBackend::State
                 out[c].color = inst.color;
                 out[c].emission = emission;
             }
+            out += 4;
         }
         glUseProgram(impostorProgram);
         glUniform1f(uImpUnlit, b.unlit ? 1.0f : 0.0f);
