@@ -152,6 +152,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     const float pixelsPerUnitAtDepth1 = 0.5f * static_cast<float>(height) * out.projection[1][1];
 
     const Mesh* quad = PrimitiveMeshes::Get(PrimitiveType::Quad).get();
+    const Mesh* shadowTriangle = PrimitiveMeshes::ShadowTriangle().get();
     const Texture2D* disc = Texture2D::SoftDisc().get();
     const Vector4 shadowColor = ToVec4(RenderSettings::shadowColor);
     const float shadowY = RenderSettings::shadowPlaneHeight + 0.01f;
@@ -203,7 +204,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
                                 Vector4(centre.x, shadowY, centre.z, 1.0f));
             s.color = shadowColor;
             if (shadowBatch == UINT32_MAX)
-                shadowBatch = FindBatch(quad, disc, BatchKind::Shadow, true);
+                shadowBatch = FindBatch(shadowTriangle, disc, BatchKind::Shadow, true);
             Add(shadowBatch, s, glm::dot(Vector3(centre.x, shadowY, centre.z) - out.cameraPosition, camForward));
         }
     }
