@@ -52,6 +52,23 @@ inline bool LayersCollide(int a, int b) { return (Physics::GetLayerCollisionMask
 
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
+// Grows `cell` by `growth` until a grid over a `width` × `depth` area has at most `maxCells`
+// cells, and gives that grid's size.
+void FitCells(float width, float depth, double maxCells, float growth, float& cell, int& nx, int& nz)
+{
+    for (;;)
+    {
+        const double cx = std::floor(width / cell) + 1.0, cz = std::floor(depth / cell) + 1.0;
+        if (cx * cz <= maxCells)
+        {
+            nx = static_cast<int>(cx);
+            nz = static_cast<int>(cz);
+            return;
+        }
+        cell *= growth;
+    }
+}
+
 // The write-back touches one cache line of each body's transform (the local position and what
 // setting it updates sit together); it asks for the lines a few bodies ahead so the memory waits
 // overlap.
@@ -896,18 +913,7 @@ void PhysicsWorld::BuildStaticGrid()
         return;
     // Cells of at least 4 units, coarser when the colliders spread far.
     g.cell = 4.0f;
-    const double cap = 4.0 * count + 4096.0;
-    for (;;)
-    {
-        const double cx = std::floor((maxX - minX) / g.cell) + 1.0, cz = std::floor((maxZ - minZ) / g.cell) + 1.0;
-        if (cx * cz <= cap)
-        {
-            g.nx = static_cast<int>(cx);
-            g.nz = static_cast<int>(cz);
-            break;
-        }
-        g.cell *= 2.0f;
-    }
+    FitCells(maxX - minX, maxZ - minZ, 4.0 * count + 4096.0, 2.0f, g.cell, g.nx, g.nz);
     g.inv = 1.0f / g.cell;
     g.minX = minX;
     g.minZ = minZ;
@@ -991,18 +997,7 @@ void PhysicsWorld::BuildDynamicGrid()
     // At most about two cells per sphere (coarser when the spheres spread thin): the cells are
     // walked and summed every step, and a sparse grid costs more in empty cells than it saves.
     g.cell = std::max(2.0f * maxR * m_CellScale, 0.05f);
-    const double cap = 2.0 * count + 1024.0;
-    for (;;)
-    {
-        const double cx = std::floor((maxX - minX) / g.cell) + 1.0, cz = std::floor((maxZ - minZ) / g.cell) + 1.0;
-        if (cx * cz <= cap)
-        {
-            g.nx = static_cast<int>(cx);
-            g.nz = static_cast<int>(cz);
-            break;
-        }
-        g.cell *= 1.5f;
-    }
+    FitCells(maxX - minX, maxZ - minZ, 2.0 * count + 1024.0, 1.5f, g.cell, g.nx, g.nz);
     g.inv = 1.0f / g.cell;
     g.minX = minX;
     g.minZ = minZ;
