@@ -1,6 +1,8 @@
 // `varnock play --screenshot` under Xvfb (a real GLES context on the software renderer): the PNG
 // of the sandbox is not blank — pale ground, blue allies, red enemies, many distinct colours — and
 // the interface's button took the scripted press.
+#include "engine/render/Texture2D.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,21 +11,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace
 {
@@ -43,14 +30,18 @@ struct Image
 
 Image Read(const fs::path& path)
 {
+    // Through the renderer's own PNG reader; an unreadable file gives an empty image.
     Image image;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 3);
-    if (data)
-    {
-        image.rgb.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 3);
-        stbi_image_free(data);
-    }
+    std::string error;
+    const auto texture = engine::Texture2D::Load(path.string(), error);
+    if (!texture)
+        return image;
+    image.width = texture->width();
+    image.height = texture->height();
+    const std::vector<uint8_t>& rgba = texture->Pixels();
+    image.rgb.reserve(rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        image.rgb.insert(image.rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
     return image;
 }
 
