@@ -123,7 +123,9 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     out.renderersVisible = 0;
     out.renderersCulled = 0;
     out.particlesDrawn = 0;
+    out.shadows = ShadowImage{};
     out.hasCamera = camera != nullptr;
+    m_Shadows.Clear();
 
     // 1. The camera and the scene-wide look.
     out.lightDirection = glm::normalize(RenderSettings::lightDirection);
@@ -152,15 +154,17 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     const float pixelsPerUnitAtDepth1 = 0.5f * static_cast<float>(height) * out.projection[1][1];
 
     const Mesh* quad = PrimitiveMeshes::Get(PrimitiveType::Quad).get();
-    const Mesh* shadowTriangle = PrimitiveMeshes::ShadowTriangle().get();
-    const Texture2D* disc = Texture2D::SoftDisc().get();
-    const Vector4 shadowColor = ToVec4(RenderSettings::shadowColor);
-    const float shadowY = RenderSettings::shadowPlaneHeight + 0.01f;
-    uint32_t shadowBatch = UINT32_MAX;
 
     // 2. Mesh renderers: cull, batch, write the instance; a blob shadow for each that casts one.
-    for (MeshRenderer* r : RenderRegistry::Renderers())
+    const std::vector<MeshRenderer*>& renderers = RenderRegistry::Renderers();
+    for (std::size_t i = 0; i < renderers.size(); ++i)
     {
+        // A crowd's renderers and transforms are read once each per frame: fetch a few ahead.
+        if (i + 8 < renderers.size())
+            __builtin_prefetch(renderers[i + 8]);
+        if (i + 4 < renderers.size())
+            __builtin_prefetch(renderers[i + 4]->m_Transform);
+        MeshRenderer* r = renderers[i];
         const Mesh* mesh = r->mesh().get();
         if (!mesh || r->m_Scene != &scene)
             continue;
@@ -196,16 +200,10 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
         {
             // A disc a little wider than the renderer's footprint, flat on the shadow plane, so
             // that it shows around the object seen from above.
-            float footprint = r->shadowRadius > 0.0f ? r->shadowRadius
-                                                     : 0.9f * mesh->BoundsRadius() * std::sqrt(std::max(sx2, sz2));
-            float d = 2.0f * footprint;
-            InstanceData s;
-            s.model = Matrix4x4(Vector4(d, 0, 0, 0), Vector4(0, 0, d, 0), Vector4(0, -d, 0, 0),
-                                Vector4(centre.x, shadowY, centre.z, 1.0f));
-            s.color = shadowColor;
-            if (shadowBatch == UINT32_MAX)
-                shadowBatch = FindBatch(shadowTriangle, disc, BatchKind::Shadow, true);
-            Add(shadowBatch, s, glm::dot(Vector3(centre.x, shadowY, centre.z) - out.cameraPosition, camForward));
+            const float footprint = r->shadowRadius > 0.0f
+                                        ? r->shadowRadius
+                                        : 0.9f * mesh->BoundsRadius() * std::sqrt(std::max(sx2, sz2));
+            m_Shadows.Add(centre.x, centre.z, footprint);
         }
     }
 
@@ -239,10 +237,13 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
         }
     }
 
-    // 4. Draw order: opaque batches from the one with the nearest instance to the farthest, so
+    // 4. The blob shadows, a little above their plane so that the ground does not hide them.
+    m_Shadows.Rasterise(RenderSettings::shadowPlaneHeight + 0.01f, RenderSettings::shadowColor, out.shadows);
+
+    // 5. Draw order: opaque batches from the one with the nearest instance to the farthest, so
     // that what stands in front hides the ground before the ground is shaded (the depth test
-    // rejects a hidden pixel before its shading); then the shadows, then blended batches from the
-    // farthest to the nearest.
+    // rejects a hidden pixel before its shading); then (the backend draws) the shadows, then
+    // blended batches from the farthest to the nearest.
     m_Order.clear();
     for (uint32_t i = 0; i < m_Batches.size(); ++i)
         if (m_Batches[i].kind == BatchKind::Opaque)
@@ -251,9 +252,6 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
         const float da = m_Batches[a].nearestDepth, db = m_Batches[b].nearestDepth;
         return da < db || (da == db && a < b); // ties in order of first use
     });
-    for (uint32_t i = 0; i < m_Batches.size(); ++i)
-        if (m_Batches[i].kind == BatchKind::Shadow)
-            m_Order.push_back(i);
     const std::size_t firstBlended = m_Order.size();
     for (uint32_t i = 0; i < m_Batches.size(); ++i)
         if (m_Batches[i].kind == BatchKind::Transparent)
@@ -261,7 +259,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     std::sort(m_Order.begin() + static_cast<long>(firstBlended), m_Order.end(),
               [this](uint32_t a, uint32_t b) { return m_Batches[a].sortDepth > m_Batches[b].sortDepth; });
 
-    // 5. Where each batch starts in the instance buffer, and blended batches from the farthest
+    // 6. Where each batch starts in the instance buffer, and blended batches from the farthest
     // instance to the nearest too.
     uint32_t offset = 0;
     for (uint32_t i : m_Order)

@@ -1,10 +1,11 @@
 #pragma once
 // FramePreparer: the CPU half of drawing a frame — culls renderers against the camera, groups them
-// into instanced batches, writes their instance data, adds blob shadows and particles, orders the
-// blended batches back to front and attaches the interface. Allocates nothing once its lists have
+// into instanced batches, writes their instance data, gathers blob shadows into one image, adds
+// particles, orders the blended batches back to front and attaches the interface. Allocates nothing once its lists have
 // grown to the scene's size.
 
 #include "engine/render/RenderFrame.h"
+#include "engine/render/ShadowLayer.h"
 
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     std::vector<uint32_t> m_Order;
     std::vector<SortItem> m_Sort;
     std::vector<InstanceData> m_SortCopy;
+    ShadowLayer m_Shadows;
     uint32_t m_LastBatch = 0;
 };
 } // namespace engine

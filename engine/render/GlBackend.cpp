@@ -27,8 +27,9 @@ namespace
 //     the crowd's included, have none);
 //   SURFACE 0: a plain colour (no texture);
 //   SURFACE 1: the colour times a texture;
-//   SURFACE 2: the colour times the soft disc of blob shadows and particles, computed rather than
-//     sampled (it is the same function Texture2D::SoftDisc fills its pixels with).
+//   SURFACE 2: the colour times the soft disc of particles, computed rather than sampled (it is
+//     the same function Texture2D::SoftDisc fills its pixels with);
+//   SURFACE 3: the colour, its alpha times a one-channel coverage texture (the blob shadows).
 // Lighting (a directional light and a sky/ground ambient) is computed per vertex: the meshes are
 // low-poly with smooth normals, so per-pixel lighting would look the same and cost a normal and a
 // position per pixel more. Fog is per pixel, from the distance to the camera, because the ground
@@ -106,6 +107,8 @@ in vec4 vColor;
 #if SURFACE == 1
 in vec3 vLight;
 in vec3 vEmission;
+#endif
+#if SURFACE == 1 || SURFACE == 3
 uniform sampler2D uTexture;
 #endif
 #if SURFACE != 0
@@ -130,6 +133,9 @@ void main()
     float k = clamp(2.0 * (1.0 - length(2.0 * vUv - 1.0)), 0.0, 1.0);
     vec3 c = vColor.rgb;
     float alpha = vColor.a * k * k * (3.0 - 2.0 * k);
+#elif SURFACE == 3
+    vec3 c = vColor.rgb;
+    float alpha = vColor.a * texture(uTexture, vUv).r;
 #else
     vec3 c = vColor.rgb;
     float alpha = vColor.a;
@@ -335,6 +341,33 @@ struct FlatVertex
     Vector4 emission;
 };
 constexpr int kUnusedFrames = 300;      // GPU copies of meshes and textures not drawn for this long are freed
+
+// The attributes of FlatVertex, read from the bound array buffer into the bound vertex array.
+void SetFlatVertexLayout()
+{
+    const GLsizei stride = sizeof(FlatVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, uv)));
+    glEnableVertexAttribArray(kInstanceLocation + 4);
+    glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, color)));
+    glEnableVertexAttribArray(kInstanceLocation + 5);
+    glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, emission)));
+}
+
+// Flattened vertices are in world space: the model matrix and the blend weights are constants,
+// outside any vertex array's state.
+void SetFlatInstanceConstants()
+{
+    glVertexAttrib4f(kInstanceLocation + 0, 1.0f, 0.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(kInstanceLocation + 1, 0.0f, 1.0f, 0.0f, 0.0f);
+    glVertexAttrib4f(kInstanceLocation + 2, 0.0f, 0.0f, 1.0f, 0.0f);
+    glVertexAttrib4f(kInstanceLocation + 3, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(kInstanceLocation + 6, 0.0f, 0.0f, 0.0f, 0.0f);
+}
 } // namespace
 
 // ---- GPU resources ----------------------------------------------------------------------------
@@ -364,7 +397,7 @@ struct GlBackend::State
         GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uCameraPosition = -1, uLightDirection = -1,
               uLightColor = -1, uAmbientSky = -1, uAmbientGround = -1, uFogColor = -1, uFog = -1;
     };
-    static constexpr int kSurfaces = 3; // SURFACE in the shaders: colour, texture, soft disc
+    static constexpr int kSurfaces = 4; // SURFACE in the shaders: colour, texture, soft disc, coverage
     MeshProgram meshPrograms[2][kSurfaces]; // [blend shapes][surface]
     GLuint uiProgram = 0;
     GLint uUiScreen = -1, uUiTexture = -1, uUiCoverage = -1;
@@ -374,6 +407,8 @@ struct GlBackend::State
     GLuint flatVao = 0, flatVertices = 0, flatIndices = 0;
     std::vector<FlatVertex> flatVertexData; // kept from frame to frame: no allocation once grown
     std::vector<uint32_t> flatIndexData;
+    GLuint shadowVao = 0, shadowVertices = 0, shadowTexture = 0;
+    int shadowWidth = 0, shadowHeight = 0; // of the texture's storage
     GLuint impostorProgram = 0;
     GLint uImpViewProjection = -1, uImpCameraPosition = -1, uImpLightDirection = -1, uImpUnlit = -1,
           uImpAmbientSky = -1, uImpAmbientGround = -1, uImpLightColor = -1, uImpFogColor = -1, uImpFog = -1;
@@ -644,11 +679,18 @@ struct GlBackend::State
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glActiveTexture(GL_TEXTURE0);
+        bool shadowsDrawn = false;
         for (const DrawBatch& b : f.batches)
         {
             if (!b.mesh || b.count == 0 || b.mesh->indices.empty())
                 continue;
             const bool blended = b.kind != BatchKind::Opaque;
+            if (blended && !shadowsDrawn)
+            {
+                DrawShadows(f.shadows);
+                shadowsDrawn = true;
+                current = nullptr;
+            }
             if (blended)
             {
                 glEnable(GL_BLEND);
@@ -695,6 +737,8 @@ struct GlBackend::State
                                     static_cast<GLsizei>(b.count));
             ++drawCalls;
         }
+        if (!shadowsDrawn)
+            DrawShadows(f.shadows);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -754,6 +798,43 @@ struct GlBackend::State
         ++drawCalls;
     }
 
+    // The frame's blob shadows: their coverage image on one blended quad over the ground.
+    void DrawShadows(const ShadowImage& s)
+    {
+        if (!s.Drawn())
+            return;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (s.width != shadowWidth || s.height != shadowHeight)
+        {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.width, s.height, 0, GL_RED, GL_UNSIGNED_BYTE, s.coverage);
+            shadowWidth = s.width;
+            shadowHeight = s.height;
+        }
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_RED, GL_UNSIGNED_BYTE, s.coverage);
+        const float x0 = s.minX, z0 = s.minZ;
+        const float x1 = x0 + s.texel * static_cast<float>(s.width), z1 = z0 + s.texel * static_cast<float>(s.height);
+        const Vector4 color(s.color.r, s.color.g, s.color.b, s.color.a);
+        const FlatVertex quad[4] = {{{x0, s.y, z0}, Vectors::up, {0.0f, 0.0f}, color, Vector4(0.0f)},
+                                    {{x1, s.y, z0}, Vectors::up, {1.0f, 0.0f}, color, Vector4(0.0f)},
+                                    {{x1, s.y, z1}, Vectors::up, {1.0f, 1.0f}, color, Vector4(0.0f)},
+                                    {{x0, s.y, z1}, Vectors::up, {0.0f, 1.0f}, color, Vector4(0.0f)}};
+        const MeshProgram& program = meshPrograms[0][3];
+        glUseProgram(program.id);
+        glUniform1f(program.uUnlit, 1.0f);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(shadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, shadowVertices);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        SetFlatInstanceConstants();
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++drawCalls;
+    }
+
     // A batch of a tiny mesh as one plain draw (see kFlatMaxVertices).
     void DrawFlat(const DrawBatch& b)
     {
@@ -793,12 +874,7 @@ struct GlBackend::State
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, flatIndices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatIndexData.size() * sizeof(uint32_t)),
                      flatIndexData.data(), GL_STREAM_DRAW);
-        // The model matrix and the blend weights are constants, outside the vertex array's state.
-        glVertexAttrib4f(kInstanceLocation + 0, 1.0f, 0.0f, 0.0f, 0.0f);
-        glVertexAttrib4f(kInstanceLocation + 1, 0.0f, 1.0f, 0.0f, 0.0f);
-        glVertexAttrib4f(kInstanceLocation + 2, 0.0f, 0.0f, 1.0f, 0.0f);
-        glVertexAttrib4f(kInstanceLocation + 3, 0.0f, 0.0f, 0.0f, 1.0f);
-        glVertexAttrib4f(kInstanceLocation + 6, 0.0f, 0.0f, 0.0f, 0.0f);
+        SetFlatInstanceConstants();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(flatIndexData.size()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
@@ -878,10 +954,13 @@ GlBackend::~GlBackend()
     for (auto& [id, t] : m->uiTextures)
         glDeleteTextures(1, &t.name);
     glDeleteTextures(1, &m->white);
-    GLuint buffers[5] = {m->instanceBuffer, m->uiVertices, m->uiIndices, m->flatVertices, m->flatIndices};
-    glDeleteBuffers(5, buffers);
+    GLuint buffers[6] = {m->instanceBuffer, m->uiVertices,  m->uiIndices,
+                         m->flatVertices,   m->flatIndices, m->shadowVertices};
+    glDeleteBuffers(6, buffers);
     glDeleteVertexArrays(1, &m->uiVao);
     glDeleteVertexArrays(1, &m->flatVao);
+    glDeleteVertexArrays(1, &m->shadowVao);
+    glDeleteTextures(1, &m->shadowTexture);
     GLuint impostorBuffers[2] = {m->impostorVertices, m->impostorIndices};
     glDeleteBuffers(2, impostorBuffers);
     glDeleteVertexArrays(1, &m->impostorVao);
@@ -967,20 +1046,23 @@ bool GlBackend::Initialize(std::string& error)
     glGenBuffers(1, &m->flatIndices);
     glBindVertexArray(m->flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, m->flatVertices);
-    const GLsizei flatStride = sizeof(FlatVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, uv)));
-    glEnableVertexAttribArray(kInstanceLocation + 4);
-    glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, flatStride, Offset(offsetof(FlatVertex, color)));
-    glEnableVertexAttribArray(kInstanceLocation + 5);
-    glVertexAttribPointer(kInstanceLocation + 5, 4, GL_FLOAT, GL_FALSE, flatStride,
-                          Offset(offsetof(FlatVertex, emission)));
+    SetFlatVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->flatIndices);
     glBindVertexArray(0);
+
+    // The shadow layer: one quad of flattened vertices and its coverage texture.
+    glGenVertexArrays(1, &m->shadowVao);
+    glGenBuffers(1, &m->shadowVertices);
+    glBindVertexArray(m->shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m->shadowVertices);
+    SetFlatVertexLayout();
+    glBindVertexArray(0);
+    glGenTextures(1, &m->shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, m->shadowTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenVertexArrays(1, &m->impostorVao);
     glGenBuffers(1, &m->impostorVertices);

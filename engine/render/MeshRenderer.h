@@ -5,6 +5,7 @@
 // Renderers that share a mesh, a texture and the transparent/unlit flags are drawn together in one
 // instanced draw whatever their colours, so a crowd of thousands costs one draw call.
 
+#include "engine/core/BlockPool.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -17,11 +18,13 @@
 
 namespace engine
 {
-class MeshRenderer : public Component
+class MeshRenderer final : public Component
 {
     VARNOCK_FIELDS(MeshRenderer); // content fields: RenderFields.cpp
 
 public:
+    // A crowd's renderers side by side: frame preparation reads every one of them each frame.
+    VARNOCK_POOLED(MeshRenderer)
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other);
     ~MeshRenderer() override;

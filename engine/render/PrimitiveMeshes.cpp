@@ -247,20 +247,6 @@ std::shared_ptr<const Mesh> MakeQuad()
     return b.Finish();
 }
 
-std::shared_ptr<const Mesh> MakeShadowTriangle()
-{
-    // The equilateral triangle whose inscribed circle is the quad's (radius 0.5): corners at
-    // twice that radius from the centre.
-    MeshBuilder b("shadow_triangle");
-    const float r = 1.0f, c = 0.8660254f * r, s = 0.5f * r;
-    const Vector3 p[3] = {{0.0f, r, 0.0f}, {-c, -s, 0.0f}, {c, -s, 0.0f}};
-    uint32_t v[3];
-    for (int i = 0; i < 3; ++i)
-        v[i] = b.Vertex(p[i], Vectors::back, {p[i].x + 0.5f, p[i].y + 0.5f});
-    b.Triangle(v[0], v[1], v[2], Vectors::back);
-    return b.Finish();
-}
-
 std::shared_ptr<const Mesh> MakeArrow()
 {
     MeshBuilder b("arrow");
@@ -335,12 +321,6 @@ std::shared_ptr<const Mesh> Find(const std::string& name)
         if (name == names[i])
             return Get(static_cast<PrimitiveType>(i));
     return nullptr;
-}
-
-std::shared_ptr<const Mesh> ShadowTriangle()
-{
-    static const std::shared_ptr<const Mesh> mesh = MakeShadowTriangle();
-    return mesh;
 }
 
 std::shared_ptr<const Mesh> BendingBox()

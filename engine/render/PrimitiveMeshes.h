@@ -32,9 +32,5 @@ std::shared_ptr<const Mesh> Find(const std::string& name);
 // A tall thin box (0.2 × 1 × 0.2, base at y = 0) whose blend shape 0 bends it towards +X and
 // shape 1 towards -X (the sandbox's bending demonstration and the tests of blend shapes).
 std::shared_ptr<const Mesh> BendingBox();
-// One triangle around the disc inscribed in the quad, with the quad's uv extended to its corners
-// (where the soft disc is empty): a blob shadow costs a software rasteriser, whose cost is per
-// triangle far more than per pixel, one triangle instead of two.
-std::shared_ptr<const Mesh> ShadowTriangle();
 } // namespace PrimitiveMeshes
 } // namespace engine

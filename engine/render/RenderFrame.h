@@ -30,7 +30,6 @@ static_assert(sizeof(InstanceData) == 112, "InstanceData is read by the GPU as 7
 enum class BatchKind : uint8_t
 {
     Opaque,
-    Shadow,      // blob shadows: blended, no depth write, before other transparent batches
     Transparent, // blended, no depth write, back to front
 };
 
@@ -47,6 +46,33 @@ struct DrawBatch
     uint32_t count = 0;
     float sortDepth = 0.0f;    // farthest instance, for ordering transparent batches
     float nearestDepth = 0.0f; // nearest instance, for ordering opaque batches front to back
+};
+
+// A blob shadow: a soft disc on the shadow plane.
+struct ShadowDisc
+{
+    float x = 0.0f, z = 0.0f; // centre on the plane
+    float radius = 0.0f;
+};
+
+// Every blob shadow of a frame as one coverage image of the plane y = `y` (ShadowLayer.h), drawn
+// as one blended quad after the opaque batches. Texel (i, j) covers x from minX + i * texel and z
+// from minZ + j * texel; rows run along x and follow each other along z.
+struct ShadowImage
+{
+    const ShadowDisc* discs = nullptr; // what was drawn into it, in the order the renderers came
+    uint32_t discCount = 0;
+    const uint8_t* coverage = nullptr; // width × height; 0 none, 255 the colour's full alpha
+    int width = 0;
+    int height = 0;
+    float minX = 0.0f;
+    float minZ = 0.0f;
+    float texel = 1.0f; // world units
+    float y = 0.0f;
+    Color color; // linear; alpha is the strength at full coverage
+
+    bool Drawn() const { return coverage && width > 0 && height > 0; }
+    float CoverageAt(float x, float z) const; // 0..1, filtered as drawn; 0 outside
 };
 
 struct RenderFrame
@@ -68,7 +94,8 @@ struct RenderFrame
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
 
-    std::vector<DrawBatch> batches; // in draw order: opaque front to back, shadows, transparent back to front
+    std::vector<DrawBatch> batches; // in draw order: opaque front to back, transparent back to front
+    ShadowImage shadows;            // drawn between the opaque and the transparent batches
     uint32_t instanceCount = 0;     // of every batch together
 
     const UiDrawData* ui = nullptr; // drawn over the scene; null when there is no interface
@@ -78,10 +105,12 @@ struct RenderFrame
     int renderersCulled = 0;
     int particlesDrawn = 0;
 
-    // Draw calls a backend issues for this frame: one per batch and one per interface command.
+    // Draw calls a backend issues for this frame: one per batch, one for the shadows and one per
+    // interface command.
     int DrawCalls() const
     {
-        return static_cast<int>(batches.size()) + (ui ? static_cast<int>(ui->commands.size()) : 0);
+        return static_cast<int>(batches.size()) + (shadows.Drawn() ? 1 : 0) +
+               (ui ? static_cast<int>(ui->commands.size()) : 0);
     }
 };
 } // namespace engine

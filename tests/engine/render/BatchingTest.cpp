@@ -27,8 +27,9 @@ TEST_F(BatchingTest, DrawCallsDoNotGrowWithTheNumberOfUnits)
         EXPECT_EQ(f.renderersVisible, target);
         // One instanced draw for every unit and one for all their blob shadows.
         EXPECT_EQ(BatchesOf(BatchKind::Opaque), 1);
-        EXPECT_EQ(BatchesOf(BatchKind::Shadow), 1);
-        EXPECT_EQ(f.instanceCount, static_cast<uint32_t>(2 * target));
+        EXPECT_EQ(f.instanceCount, static_cast<uint32_t>(target));
+        EXPECT_EQ(f.shadows.discCount, static_cast<uint32_t>(target));
+        EXPECT_TRUE(f.shadows.Drawn());
         if (previousCalls >= 0)
         {
             EXPECT_EQ(backend.LastDrawCalls(), previousCalls);
@@ -80,12 +81,8 @@ TEST_F(BatchingTest, FarUnitsDrawTheMeshsSimplerStandIn)
         const DrawBatch& b = f.batches.front();
         EXPECT_EQ(b.mesh, c.standIn ? capsule->lowDetail.get() : capsule.get()) << "at depth " << c.depth;
         // The blob shadow is the same either way: sized from the renderer, not the stand-in.
-        const DrawBatch* shadow = nullptr;
-        for (const DrawBatch& d : f.batches)
-            if (d.kind == BatchKind::Shadow)
-                shadow = &d;
-        ASSERT_NE(shadow, nullptr);
-        EXPECT_NEAR(shadow->instances[0].model[0].x, 2.0f * 0.9f * capsule->BoundsRadius(), 1e-4f);
+        ASSERT_EQ(f.shadows.discCount, 1u);
+        EXPECT_NEAR(f.shadows.discs[0].radius, 0.9f * capsule->BoundsRadius(), 1e-4f);
     }
 }
 
@@ -173,12 +170,11 @@ TEST_F(BatchingTest, BlendedSurfacesAreDrawnLastFromFarToNear)
     Unit({1, 0, 40}, glassB, PrimitiveType::Box); // the farthest batch
     Unit({0, 0, 5}, opaque, PrimitiveType::Box);
     const RenderFrame& f = Frame();
-    ASSERT_GE(f.batches.size(), 4u);
+    ASSERT_EQ(f.batches.size(), 3u);
     EXPECT_EQ(f.batches[0].kind, BatchKind::Opaque);
-    EXPECT_EQ(f.batches[1].kind, BatchKind::Shadow);
-    ASSERT_EQ(f.batches[2].kind, BatchKind::Transparent);
-    EXPECT_EQ(f.batches[2].texture, glassB->mainTexture.get());
-    const DrawBatch& glass = f.batches[3];
+    ASSERT_EQ(f.batches[1].kind, BatchKind::Transparent);
+    EXPECT_EQ(f.batches[1].texture, glassB->mainTexture.get());
+    const DrawBatch& glass = f.batches[2];
     ASSERT_EQ(glass.count, 3u);
     EXPECT_FLOAT_EQ(glass.instances[0].model[3].z, 30.0f);
     EXPECT_FLOAT_EQ(glass.instances[1].model[3].z, 20.0f);
