@@ -33,7 +33,23 @@ namespace
 // Lighting (a directional light and a sky/ground ambient) is computed per vertex: the meshes are
 // low-poly with smooth normals, so per-pixel lighting would look the same and cost a normal and a
 // position per pixel more. Fog is per pixel, from the distance to the camera, because the ground
-// is two large triangles.
+// is two large triangles. Untextured surfaces also leave the vertex already in display (sRGB)
+// values and mix the fog in there, so that their pixels pay for no curve at all; a textured
+// surface's colour is only known per pixel, so it mixes in linear values and encodes each pixel.
+// Linear to sRGB for the 8-bit window: the exact curve's power costs a software rasteriser's
+// pixels more than the rest of their shading, so above the linear toe it is approximated by three
+// nested square roots, within a quarter of an 8-bit step of the curve.
+const char* const kLinearToSrgb = R"(
+precision highp float;
+vec3 LinearToSrgb(vec3 c)
+{
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
+}
+)";
+
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,7 +73,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 out vec3 vView;  // from the camera to the vertex, for the fog
-out vec4 vColor; // SURFACE 1: the instance's colour; else already lit, emission added
+out vec4 vColor; // SURFACE 1: the instance's colour; else lit, emission added, in display values
 #if SURFACE == 1
 out vec3 vLight;
 out vec3 vEmission;
@@ -91,7 +107,7 @@ void main()
     vLight = light;
     vEmission = iEmission.rgb;
 #else
-    vColor = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+    vColor = vec4(LinearToSrgb(iColor.rgb * light + iEmission.rgb), iColor.a);
 #endif
 #if SURFACE != 0
     vUv = aUv;
@@ -101,7 +117,6 @@ void main()
 )";
 
 const char* const kMeshFragmentBody = R"(
-precision highp float;
 in vec3 vView;
 in vec4 vColor;
 #if SURFACE == 1
@@ -114,14 +129,9 @@ uniform sampler2D uTexture;
 #if SURFACE != 0
 in vec2 vUv;
 #endif
-uniform vec3 uFogColor;
-uniform vec3 uFog; // start, end, on
+uniform vec3 uFogColor; // SURFACE 1 linear, else in display values
+uniform vec3 uFog;      // start, end, on
 out vec4 fragColor;
-vec3 LinearToSrgb(vec3 c)
-{
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
 void main()
 {
 #if SURFACE == 1
@@ -142,7 +152,10 @@ void main()
 #endif
     float f = uFog.z * clamp((length(vView) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     c = mix(c, uFogColor, f * f * (3.0 - 2.0 * f));
-    fragColor = vec4(LinearToSrgb(c), alpha);
+#if SURFACE == 1
+    c = LinearToSrgb(c);
+#endif
+    fragColor = vec4(c, alpha);
 }
 )";
 
@@ -183,8 +196,7 @@ void main()
 }
 )";
 
-const char* const kImpostorFragment = R"(#version 300 es
-precision highp float;
+const char* const kImpostorFragment = R"(
 in vec4 vQuad;
 in vec3 vToLight;
 in vec3 vUp;
@@ -196,11 +208,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
 out vec4 fragColor;
-vec3 LinearToSrgb(vec3 c)
-{
-    c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
-}
 void main()
 {
     float x = vQuad.x;
@@ -636,9 +643,12 @@ struct GlBackend::State
     void DrawScene(const RenderFrame& f)
     {
         const Matrix4x4 viewProjection = f.projection * f.view;
+        const Color fogDisplay{SrgbEncode(f.fogColor.r), SrgbEncode(f.fogColor.g), SrgbEncode(f.fogColor.b), 1.0f};
         for (const auto& variants : meshPrograms)
-            for (const MeshProgram& p : variants)
+            for (int surface = 0; surface < State::kSurfaces; ++surface)
             {
+                const MeshProgram& p = variants[surface];
+                const Color& fog = surface == 1 ? f.fogColor : fogDisplay; // as the variant mixes it
                 glUseProgram(p.id);
                 glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, &viewProjection[0][0]);
                 glUniform1i(p.uTexture, 0);
@@ -647,7 +657,7 @@ struct GlBackend::State
                 glUniform3f(p.uLightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
                 glUniform3f(p.uAmbientSky, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
                 glUniform3f(p.uAmbientGround, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
-                glUniform3f(p.uFogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+                glUniform3f(p.uFogColor, fog.r, fog.g, fog.b);
                 glUniform3f(p.uFog, f.fogStart, f.fogEnd, f.fog ? 1.0f : 0.0f);
             }
         glUseProgram(impostorProgram);
@@ -984,8 +994,8 @@ bool GlBackend::Initialize(std::string& error)
         {
             const std::string defines = std::string("#version 300 es\n#define BLEND_SHAPES ") + (blend ? "1" : "0") +
                                         "\n#define SURFACE " + std::to_string(surface) + "\n";
-            const std::string vertex = defines + kMeshVertexBody;
-            const std::string fragment = defines + kMeshFragmentBody;
+            const std::string vertex = defines + kLinearToSrgb + kMeshVertexBody;
+            const std::string fragment = defines + kLinearToSrgb + kMeshFragmentBody;
             State::MeshProgram& p = m->meshPrograms[blend][surface];
             p.id = Link(vertex.c_str(), fragment.c_str(), error);
             if (!p.id)
@@ -1001,7 +1011,8 @@ bool GlBackend::Initialize(std::string& error)
             p.uFogColor = glGetUniformLocation(p.id, "uFogColor");
             p.uFog = glGetUniformLocation(p.id, "uFog");
         }
-    m->impostorProgram = Link(kImpostorVertex, kImpostorFragment, error);
+    const std::string impostorFragment = std::string("#version 300 es\n") + kLinearToSrgb + kImpostorFragment;
+    m->impostorProgram = Link(kImpostorVertex, impostorFragment.c_str(), error);
     if (!m->impostorProgram)
         return false;
     {
