@@ -20,7 +20,7 @@ Vector3 Perpendicular(const Vector3& v)
 }
 } // namespace
 
-void CapsuleImpostor::WriteQuad(const Matrix4x4& model, const Vector3& cameraPosition, ImpostorVertex* corners)
+void CapsuleImpostor::WriteTriangle(const Matrix4x4& model, const Vector3& cameraPosition, ImpostorVertex* corners)
 {
     const Vector3 centre(model[3]);
     const Vector3 axisScaled(model[1]);
@@ -45,13 +45,21 @@ void CapsuleImpostor::WriteQuad(const Matrix4x4& model, const Vector3& cameraPos
     const float projectedHalfBody = halfBody * alongLength;
     const float k = radius > 0.0f ? projectedHalfBody / radius : 0.0f;
 
-    const float across[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
-    const float lengthwise[4] = {-1.0f, -1.0f, 1.0f, 1.0f};
-    for (int i = 0; i < 4; ++i)
+    // In radii, from the foot of the outline: the round top end is a unit circle centred at
+    // c = 2k + 1. A side from (b, 0) to the apex (0, h) touches it when b = h / sqrt((h - c)^2 - 1);
+    // the area b h is least where u = h - c solves u^2 - c u - 2 = 0.
+    const float a = k + 1.0f;
+    const float c = 2.0f * k + 1.0f;
+    const float u = 0.5f * (c + std::sqrt(c * c + 8.0f));
+    const float h = c + u;
+    const float b = h / std::sqrt(u * u - 1.0f);
+    const float across[3] = {-b, b, 0.0f};
+    const float lengthwise[3] = {-a, -a, h - a};
+    for (int i = 0; i < 3; ++i)
     {
         ImpostorVertex& v = corners[i];
-        v.position = centre + right * (across[i] * radius) + alongUnit * (lengthwise[i] * (projectedHalfBody + radius));
-        v.quad = Vector3(across[i], lengthwise[i] * (k + 1.0f), k);
+        v.position = centre + right * (across[i] * radius) + alongUnit * (lengthwise[i] * radius);
+        v.quad = Vector3(across[i], lengthwise[i], k);
         v.right = right;
         v.axis = axis;
     }

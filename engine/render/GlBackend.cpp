@@ -159,13 +159,14 @@ void main()
 }
 )";
 
-// Capsule impostors (CapsuleImpostor.h): one quad per far unit, written in world space. The
+// Capsule impostors (CapsuleImpostor.h): one triangle per far unit, written in world space. The
 // fragment keeps what lies inside the capsule's outline (the straight body, |y| <= k, and a round
 // end of one radius beyond it) and shades it with a normal rebuilt from where it lies: across the
 // body a cylinder's, on the ends a half sphere's, in the frame (right, axis, towards the camera).
 // Lighting is per pixel here (the quad's corners know nothing of the roundness), with the same
-// light, ambient, fog and sRGB output as the mesh shaders; the fog is per corner, as few values as
-// possible cross from corners to pixels (llvmpipe sets up each one per triangle on its one thread).
+// light, ambient, fog and sRGB output as the mesh shaders. Only the position on the quad varies
+// across it; everything else is the unit's and crosses to the pixels flat, because llvmpipe sets
+// up every interpolated value of every triangle on its one vertex thread.
 // Opaque: the alpha written is 1.
 const char* const kImpostorVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -178,18 +179,19 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uFog; // start, end, on
-out vec4 vQuad;    // xyz: aQuad; w: fog, per corner (a unit is small on screen)
-out vec3 vToLight; // towards the light, in the frame (right, axis, towards the camera)
-out vec3 vUp;      // world up, in the same frame
-out vec3 vColor;
-out vec3 vEmission;
+out vec2 vQuad;             // aQuad.xy: across and along, in radii
+flat out vec4 vToLightBody; // xyz: towards the light, in the frame (right, axis, towards the camera); w: aQuad.z
+flat out vec4 vUpFog;       // xyz: world up, in the same frame; w: the fog (a unit is small on screen)
+flat out vec3 vColor;
+flat out vec3 vEmission;
 void main()
 {
     vec3 facing = cross(aRight, aAxis);
-    vToLight = -vec3(dot(uLightDirection, aRight), dot(uLightDirection, aAxis), dot(uLightDirection, facing));
-    vUp = vec3(aRight.y, aAxis.y, facing.y);
+    vec3 toLight = -vec3(dot(uLightDirection, aRight), dot(uLightDirection, aAxis), dot(uLightDirection, facing));
+    vToLightBody = vec4(toLight, aQuad.z);
     float f = uFog.z * clamp((length(aPosition - uCameraPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    vQuad = vec4(aQuad, f * f * (3.0 - 2.0 * f));
+    vUpFog = vec4(aRight.y, aAxis.y, facing.y, f * f * (3.0 - 2.0 * f));
+    vQuad = aQuad.xy;
     vColor = aColor.rgb;
     vEmission = aEmission;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
@@ -197,11 +199,11 @@ void main()
 )";
 
 const char* const kImpostorFragment = R"(
-in vec4 vQuad;
-in vec3 vToLight;
-in vec3 vUp;
-in vec3 vColor;
-in vec3 vEmission;
+in vec2 vQuad;
+flat in vec4 vToLightBody;
+flat in vec4 vUpFog;
+flat in vec3 vColor;
+flat in vec3 vEmission;
 uniform float uUnlit;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -211,7 +213,7 @@ out vec4 fragColor;
 void main()
 {
     float x = vQuad.x;
-    float y = sign(vQuad.y) * max(abs(vQuad.y) - vQuad.z, 0.0); // 0 on the body, into the round end beyond
+    float y = sign(vQuad.y) * max(abs(vQuad.y) - vToLightBody.w, 0.0); // 0 on the body, into the round end beyond
     float r2 = x * x + y * y;
     if (r2 > 1.0)
         discard;
@@ -219,10 +221,10 @@ void main()
     vec3 light = vec3(1.0);
     if (uUnlit < 0.5)
     {
-        float direct = max(dot(n, vToLight), 0.0);
-        light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * dot(n, vUp)) + uLightColor * direct;
+        float direct = max(dot(n, vToLightBody.xyz), 0.0);
+        light = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * dot(n, vUpFog.xyz)) + uLightColor * direct;
     }
-    vec3 c = mix(vColor * light + vEmission, uFogColor, vQuad.w);
+    vec3 c = mix(vColor * light + vEmission, uFogColor, vUpFog.w);
     fragColor = vec4(LinearToSrgb(c), 1.0);
 }
 )";
@@ -416,11 +418,11 @@ struct GlBackend::State
     std::vector<uint32_t> flatIndexData;
     GLuint shadowVao = 0, shadowVertices = 0, shadowTexture = 0;
     int shadowWidth = 0, shadowHeight = 0; // of the texture's storage
+    std::vector<FlatVertex> shadowVertexData; // kept from frame to frame: no allocation once grown
     GLuint impostorProgram = 0;
     GLint uImpViewProjection = -1, uImpCameraPosition = -1, uImpLightDirection = -1, uImpUnlit = -1,
           uImpAmbientSky = -1, uImpAmbientGround = -1, uImpLightColor = -1, uImpFogColor = -1, uImpFog = -1;
-    GLuint impostorVao = 0, impostorVertices = 0, impostorIndices = 0;
-    std::size_t impostorQuadCapacity = 0; // quads the index buffer holds (the indices never change)
+    GLuint impostorVao = 0, impostorVertices = 0;
     std::vector<ImpostorVertex> impostorVertexData; // kept from frame to frame: no allocation once grown
     struct DepthOrder
     {
@@ -756,8 +758,9 @@ struct GlBackend::State
         glDisable(GL_DEPTH_TEST);
     }
 
-    // A batch of capsules as one plain draw of camera-facing quads, written in world space on the
-    // CPU like the flattened batches: llvmpipe's per-instance cost would be most of a quad's.
+    // A batch of capsules as one plain draw of camera-facing triangles, written in world space on
+    // the CPU like the flattened batches: llvmpipe's per-instance cost would be most of a
+    // triangle's.
     void DrawImpostors(const DrawBatch& b, const RenderFrame& f)
     {
         // Nearest first: the depth test then rejects the hidden parts of the farther ones before
@@ -768,19 +771,19 @@ struct GlBackend::State
             impostorOrder.push_back({glm::dot(Vector3(b.instances[i].model[3]), forward), i});
         std::sort(impostorOrder.begin(), impostorOrder.end(),
                   [](const DepthOrder& x, const DepthOrder& y) { return x.depth < y.depth; });
-        impostorVertexData.resize(static_cast<std::size_t>(b.count) * 4);
+        impostorVertexData.resize(static_cast<std::size_t>(b.count) * 3);
         ImpostorVertex* out = impostorVertexData.data();
         for (const DepthOrder& item : impostorOrder)
         {
             const InstanceData& inst = b.instances[item.index];
-            CapsuleImpostor::WriteQuad(inst.model, f.cameraPosition, out);
+            CapsuleImpostor::WriteTriangle(inst.model, f.cameraPosition, out);
             const Vector3 emission(inst.emission);
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < 3; ++c)
             {
                 out[c].color = inst.color;
                 out[c].emission = emission;
             }
-            out += 4;
+            out += 3;
         }
         glUseProgram(impostorProgram);
         glUniform1f(uImpUnlit, b.unlit ? 1.0f : 0.0f);
@@ -789,26 +792,11 @@ struct GlBackend::State
         glBindBuffer(GL_ARRAY_BUFFER, impostorVertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(impostorVertexData.size() * sizeof(ImpostorVertex)),
                      impostorVertexData.data(), GL_STREAM_DRAW);
-        if (b.count > impostorQuadCapacity)
-        {
-            // The same two triangles per quad every frame: written again only at a new peak.
-            impostorQuadCapacity = std::max<std::size_t>(b.count, impostorQuadCapacity * 2);
-            std::vector<uint32_t> indices(impostorQuadCapacity * 6);
-            for (std::size_t q = 0; q < impostorQuadCapacity; ++q)
-            {
-                const uint32_t v = static_cast<uint32_t>(q * 4);
-                const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-                std::copy(quad, quad + 6, indices.begin() + static_cast<long>(q * 6));
-            }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impostorIndices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.count * 3));
         ++drawCalls;
     }
 
-    // The frame's blob shadows: their coverage image on one blended quad over the ground.
+    // The frame's blob shadows: their coverage image, blended over the ground where it has any.
     void DrawShadows(const ShadowImage& s)
     {
         if (!s.Drawn())
@@ -823,13 +811,24 @@ struct GlBackend::State
         }
         else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s.width, s.height, GL_RED, GL_UNSIGNED_BYTE, s.coverage);
-        const float x0 = s.minX, z0 = s.minZ;
-        const float x1 = x0 + s.texel * static_cast<float>(s.width), z1 = z0 + s.texel * static_cast<float>(s.height);
+        // Two triangles per rectangle of the image that holds coverage.
         const Vector4 color(s.color.r, s.color.g, s.color.b, s.color.a);
-        const FlatVertex quad[4] = {{{x0, s.y, z0}, Vectors::up, {0.0f, 0.0f}, color, Vector4(0.0f)},
-                                    {{x1, s.y, z0}, Vectors::up, {1.0f, 0.0f}, color, Vector4(0.0f)},
-                                    {{x1, s.y, z1}, Vectors::up, {1.0f, 1.0f}, color, Vector4(0.0f)},
-                                    {{x0, s.y, z1}, Vectors::up, {0.0f, 1.0f}, color, Vector4(0.0f)}};
+        const float du = 1.0f / static_cast<float>(s.width), dv = 1.0f / static_cast<float>(s.height);
+        shadowVertexData.clear();
+        for (uint32_t i = 0; i < s.rectCount; ++i)
+        {
+            const ShadowRect& r = s.rects[i];
+            const float x0 = s.minX + s.texel * static_cast<float>(r.x0), x1 = s.minX + s.texel * static_cast<float>(r.x1);
+            const float z0 = s.minZ + s.texel * static_cast<float>(r.z0), z1 = s.minZ + s.texel * static_cast<float>(r.z1);
+            const Vector2 uv0(static_cast<float>(r.x0) * du, static_cast<float>(r.z0) * dv);
+            const Vector2 uv1(static_cast<float>(r.x1) * du, static_cast<float>(r.z1) * dv);
+            const FlatVertex corners[4] = {{{x0, s.y, z0}, Vectors::up, uv0, color, Vector4(0.0f)},
+                                           {{x1, s.y, z0}, Vectors::up, {uv1.x, uv0.y}, color, Vector4(0.0f)},
+                                           {{x1, s.y, z1}, Vectors::up, uv1, color, Vector4(0.0f)},
+                                           {{x0, s.y, z1}, Vectors::up, {uv0.x, uv1.y}, color, Vector4(0.0f)}};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                shadowVertexData.push_back(corners[k]);
+        }
         const MeshProgram& program = meshPrograms[0][3];
         glUseProgram(program.id);
         glUniform1f(program.uUnlit, 1.0f);
@@ -839,9 +838,10 @@ struct GlBackend::State
         glDisable(GL_CULL_FACE);
         glBindVertexArray(shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, shadowVertices);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertexData.size() * sizeof(FlatVertex)),
+                     shadowVertexData.data(), GL_STREAM_DRAW);
         SetFlatInstanceConstants();
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(shadowVertexData.size()));
         ++drawCalls;
     }
 
@@ -971,8 +971,7 @@ GlBackend::~GlBackend()
     glDeleteVertexArrays(1, &m->flatVao);
     glDeleteVertexArrays(1, &m->shadowVao);
     glDeleteTextures(1, &m->shadowTexture);
-    GLuint impostorBuffers[2] = {m->impostorVertices, m->impostorIndices};
-    glDeleteBuffers(2, impostorBuffers);
+    glDeleteBuffers(1, &m->impostorVertices);
     glDeleteVertexArrays(1, &m->impostorVao);
     glDeleteProgram(m->impostorProgram);
     if (m->sceneFbo)
@@ -1077,7 +1076,6 @@ bool GlBackend::Initialize(std::string& error)
 
     glGenVertexArrays(1, &m->impostorVao);
     glGenBuffers(1, &m->impostorVertices);
-    glGenBuffers(1, &m->impostorIndices);
     glBindVertexArray(m->impostorVao);
     glBindBuffer(GL_ARRAY_BUFFER, m->impostorVertices);
     {
@@ -1091,7 +1089,6 @@ bool GlBackend::Initialize(std::string& error)
             glVertexAttribPointer(i, i == 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, Offset(offsets[i]));
         }
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->impostorIndices);
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -55,13 +55,23 @@ struct ShadowDisc
     float radius = 0.0f;
 };
 
+// A rectangle of texels of the shadow image, [x0, x1) × [z0, z1).
+struct ShadowRect
+{
+    int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+};
+
 // Every blob shadow of a frame as one coverage image of the plane y = `y` (ShadowLayer.h), drawn
-// as one blended quad after the opaque batches. Texel (i, j) covers x from minX + i * texel and z
-// from minZ + j * texel; rows run along x and follow each other along z.
+// in one blended draw after the opaque batches, over the rectangles that hold any coverage only
+// (the image spans from the farthest tower to the nearest unit; most of it is empty). Texel (i, j)
+// covers x from minX + i * texel and z from minZ + j * texel; rows run along x and follow each
+// other along z.
 struct ShadowImage
 {
     const ShadowDisc* discs = nullptr; // what was drawn into it, in the order the renderers came
     uint32_t discCount = 0;
+    const ShadowRect* rects = nullptr; // together they cover every texel with coverage
+    uint32_t rectCount = 0;
     const uint8_t* coverage = nullptr; // width × height; 0 none, 255 the colour's full alpha
     int width = 0;
     int height = 0;
@@ -71,7 +81,7 @@ struct ShadowImage
     float y = 0.0f;
     Color color; // linear; alpha is the strength at full coverage
 
-    bool Drawn() const { return coverage && width > 0 && height > 0; }
+    bool Drawn() const { return coverage && width > 0 && height > 0 && rectCount > 0; }
     float CoverageAt(float x, float z) const; // 0..1, filtered as drawn; 0 outside
 };
 

@@ -182,6 +182,9 @@ void ShadowLayer::Rasterise(float planeY, const Color& color, ShadowImage& image
         const std::size_t widest = static_cast<std::size_t>(kMaxTexels) + 2 * kPad;
         m_Padded.reserve(std::max(padded, widest * (2 * kPad + 1)));
         m_Coverage.reserve(kMaxTexels);
+        // Every block of the largest image: w × h <= kMaxTexels with both sides at least 3.
+        m_Rects.reserve(static_cast<std::size_t>(kMaxTexels / (kBlock * kBlock) + (kMaxTexels / 3 + 3) / kBlock + 1));
+        m_BlockUsed.reserve(static_cast<std::size_t>(widest / kBlock + 1));
         m_StampTexels.reserve(static_cast<std::size_t>(kMaxStamps * kPhases * kPhases * kStampRow * kStampRow));
     }
     m_Padded.assign(padded, 0);
@@ -210,5 +213,45 @@ void ShadowLayer::Rasterise(float planeY, const Color& color, ShadowImage& image
         std::memcpy(m_Coverage.data() + static_cast<std::size_t>(z) * m_Width,
                     m_Padded.data() + static_cast<std::size_t>(z + kPad) * m_Stride + kPad, static_cast<std::size_t>(m_Width));
     image.coverage = m_Coverage.data();
+    FindRects();
+    image.rects = m_Rects.data();
+    image.rectCount = static_cast<uint32_t>(m_Rects.size());
+}
+
+void ShadowLayer::FindRects()
+{
+    static_assert(kBlock == 2 * sizeof(uint64_t) && kBlock <= kPad, "a block row is read as two words");
+    // Block by block, whether any texel has coverage; a run of such blocks in a block row is one
+    // rectangle. The padding right of the image is clear, so a block may read past its edge.
+    m_Rects.clear();
+    const int blocksAcross = (m_Width + kBlock - 1) / kBlock;
+    m_BlockUsed.resize(static_cast<std::size_t>(blocksAcross));
+    for (int z0 = 0; z0 < m_Height; z0 += kBlock)
+    {
+        const int z1 = std::min(z0 + kBlock, m_Height);
+        std::fill(m_BlockUsed.begin(), m_BlockUsed.end(), 0);
+        for (int z = z0; z < z1; ++z)
+        {
+            const uint8_t* row = m_Padded.data() + static_cast<std::size_t>(z + kPad) * m_Stride + kPad;
+            for (int b = 0; b < blocksAcross; ++b)
+            {
+                uint64_t half[2];
+                std::memcpy(half, row + b * kBlock, sizeof half);
+                m_BlockUsed[static_cast<std::size_t>(b)] |= (half[0] | half[1]) != 0 ? 1 : 0;
+            }
+        }
+        for (int b = 0; b < blocksAcross;)
+        {
+            if (!m_BlockUsed[static_cast<std::size_t>(b)])
+            {
+                ++b;
+                continue;
+            }
+            const int first = b;
+            while (b < blocksAcross && m_BlockUsed[static_cast<std::size_t>(b)])
+                ++b;
+            m_Rects.push_back({first * kBlock, z0, std::min(b * kBlock, m_Width), z1});
+        }
+    }
 }
 } // namespace engine

@@ -41,6 +41,8 @@ private:
     static constexpr int kPad = kStampRow; // untouched texels around the image, for stamps at its edge
     static constexpr int kProfileSteps = 1024; // of the squared distance, for discs too large for a stamp
     static constexpr float kTexelSteps = 4.0f;  // texel sizes per doubling
+    static constexpr int kBlock = 16;           // texels a side of the blocks the drawn rectangles are made of
+    void FindRects();
     struct Stamp
     {
         float radius = 0.0f; // in texels
@@ -60,5 +62,7 @@ private:
     int m_Stride = 0;
     int m_Width = 0, m_Height = 0;
     std::vector<uint8_t> m_Coverage; // width × height, what the image points at
+    std::vector<ShadowRect> m_Rects;
+    std::vector<uint8_t> m_BlockUsed; // per block of one block row
 };
 } // namespace engine
