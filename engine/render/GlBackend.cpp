@@ -400,6 +400,7 @@ struct GlBackend::State
     GlBackendOptions options;
     bool ready = false;
     bool windowHasDepth = false; // the default frame buffer can take the scene directly
+    bool software = false;       // the context is a software rasteriser (GL_RENDERER)
     struct MeshProgram
     {
         GLuint id = 0;
@@ -794,6 +795,13 @@ struct GlBackend::State
                      impostorVertexData.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.count * 3));
         ++drawCalls;
+        // A software rasteriser sets up the whole frame on this thread before its other threads
+        // draw any of it. Handing over the crowd, the frame's largest share, lets them draw it
+        // while this thread sets up the rest. (A tiled GPU may pay for a flush mid-frame; a
+        // software rasteriser only for one more hand-over. Flushing after every draw costs more
+        // hand-overs than it overlaps.)
+        if (software)
+            glFlush();
     }
 
     // The frame's blob shadows: their coverage image, blended over the ground where it has any.
@@ -1103,9 +1111,9 @@ bool GlBackend::Initialize(std::string& error)
     m->maxSamples = std::max(1, static_cast<int>(maxSamples));
     using Multisampling = GlBackendOptions::Multisampling;
     const GLubyte* renderer = glGetString(GL_RENDERER);
-    const bool software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
+    m->software = renderer && IsSoftwareRenderer(reinterpret_cast<const char*>(renderer));
     if (m->options.multisampling == Multisampling::Off ||
-        (m->options.multisampling == Multisampling::Auto && software))
+        (m->options.multisampling == Multisampling::Auto && m->software))
         m->maxSamples = 1;
 
     GLenum err = glGetError();
@@ -1143,7 +1151,10 @@ void GlBackend::Submit(const RenderFrame& f)
     glViewport(0, 0, f.width, f.height);
     glDepthMask(GL_TRUE);
     glClearColor(SrgbEncode(f.clearColor.r), SrgbEncode(f.clearColor.g), SrgbEncode(f.clearColor.b), 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too, though nothing uses it: a depth clear that must keep a packed stencil reads
+    // and writes every depth value on a software rasteriser, where clearing both is a plain fill.
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (f.hasCamera)
         m->DrawScene(f);
 
