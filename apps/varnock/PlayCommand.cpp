@@ -204,6 +204,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             // driver's shader variants.
             int framesRun = 0;
             double firstFrameEnd = 0.0;
+            // Where the wall time of the frames after the first goes: building and submitting
+            // them, and presenting them (a software rasteriser draws the frame there).
+            double buildSeconds = 0.0, presentSeconds = 0.0;
             while (!window->ShouldClose() && (options.frames <= 0 || framesRun < options.frames))
             {
                 const double now = window->Seconds();
@@ -212,7 +215,13 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                 host.Frame(engine::Time::time(), dt);
                 if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
                     break;
+                const double built = window->Seconds();
                 window->SwapBuffers();
+                if (framesRun > 0)
+                {
+                    buildSeconds += built - now;
+                    presentSeconds += window->Seconds() - built;
+                }
                 ++frames;
                 if (++framesRun == 1)
                     firstFrameEnd = window->Seconds();
@@ -231,7 +240,10 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                             "%d× multisampling, %d draw calls)\n",
                             (framesRun - 1) / wall, framesRun - 1, wall, window->RefreshRate(), options.units,
                             backend.Samples(), renderer.LastDrawCalls());
-            else if (options.reportFps)
+            if (options.reportFps && framesRun > 1)
+                std::printf("play: per frame %.2f ms building and submitting, %.2f ms presenting\n",
+                            1e3 * buildSeconds / (framesRun - 1), 1e3 * presentSeconds / (framesRun - 1));
+            if (options.reportFps && framesRun <= 1)
                 std::printf("play: window fps unknown: fewer than 2 frames ran\n");
         }
         engine::Scene::SetActive(nullptr);
