@@ -17,7 +17,7 @@
 
 namespace engine
 {
-// One corner of the quad, in world space, as the impostor shader reads it.
+// One corner of the triangle, in world space, as the impostor shader reads it.
 struct ImpostorVertex
 {
     Vector3 position{0.0f};

@@ -318,11 +318,10 @@ const void* Offset(std::size_t bytes)
 }
 
 constexpr GLuint kInstanceLocation = 7; // 7 vec4s: model (4), colour, emission, blend
-// Batches of meshes this small (the quads of blob shadows and particles) are written out on the
-// CPU, every instance's vertices already in world space, and drawn as one plain draw: per
-// instance, drivers pay a fixed cost that is many times a quad's own (llvmpipe about 1.4 µs, so
-// 2,000 blob shadows cost 3 ms on its one vertex thread; a GPU runs a 4-vertex instance in a
-// mostly idle wave).
+// Batches of meshes this small (the quads of particles) are written out on the CPU, every
+// instance's vertices already in world space, and drawn as one plain draw: per instance, drivers
+// pay a fixed cost that is many times a quad's own (llvmpipe about 1.4 µs, so 2,000 quads cost
+// 3 ms on its one vertex thread; a GPU runs a 4-vertex instance in a mostly idle wave).
 constexpr std::size_t kFlatMaxVertices = 8;
 constexpr uint32_t kFlatMinInstances = 8;
 

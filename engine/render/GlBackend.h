@@ -31,7 +31,7 @@ struct GlBackendOptions
     };
     Multisampling multisampling = Multisampling::Auto;
     // Opaque untextured batches of a capsule-shaped mesh (Mesh::capsuleImpostor, the crowd's far
-    // stand-in) as one camera-facing quad per capsule, shaded as one (CapsuleImpostor.h); off: as
+    // stand-in) as one camera-facing triangle per capsule, shaded as one (CapsuleImpostor.h); off: as
     // the mesh's triangles, for comparing the two.
     bool capsuleImpostors = true;
     // glGetError after every frame (and a log line naming the error). It makes the driver finish

@@ -21,7 +21,7 @@ enum class PrimitiveType
     Plane,     // 1 × 1 in XZ, facing up (+Y)
     Arrow,     // a flat arrow pointing +Z with a rounded tail: 0.6 wide, 1 long, 0.1 thick
     GateFrame, // an open rectangular frame in XY: 1 wide, 1 high (bottom at y = 0), bars 0.08, depth 0.1
-    Quad,      // 1 × 1 in XY facing -Z (towards a camera looking along +Z); particles, blob shadows
+    Quad,      // 1 × 1 in XY facing -Z (towards a camera looking along +Z); particles
 };
 
 namespace PrimitiveMeshes

@@ -26,7 +26,7 @@ public:
 
     // Reads a PNG, JPEG, TGA or BMP file. Returns null and sets `error` ("file: what") on failure.
     static std::shared_ptr<Texture2D> Load(const std::string& path, std::string& error);
-    // A white disc with a soft edge on transparent texels (particles, blob shadows).
+    // A white disc with a soft edge on transparent texels (particles).
     static std::shared_ptr<const Texture2D> SoftDisc();
 
 private:
