@@ -1,9 +1,10 @@
 // The renderer's CPU share of a frame: preparing what the GPU draws — culling every unit renderer
-// against the camera, batching, writing the instance buffer (units, blob shadows, particles) and
-// building the interface of a full HUD whose numbers and fills change every frame. Units move
-// every frame, so their world matrices are recomputed as in play. The null backend takes the
-// frame, so nothing here depends on a GPU. Reports CPU time and heap allocations per frame after
-// warm-up, and the draw calls of the frame, which must not grow with the number of units.
+// against the camera, batching, writing the instance buffer (units, particles), rasterising the
+// blob shadows and building the interface of a full HUD whose numbers and fills change every
+// frame. Units move every frame, so their world matrices are recomputed as in play. The null
+// backend takes the frame, so nothing here depends on a GPU. Reports CPU time and heap
+// allocations per frame after warm-up, and the draw calls of the frame, which must not grow with
+// the number of units.
 #include "support/AllocationCounter.h"
 #include "support/Targets.h"
 
