@@ -350,16 +350,25 @@ struct FlatVertex
 };
 constexpr int kUnusedFrames = 300;      // GPU copies of meshes and textures not drawn for this long are freed
 
+// Position, normal and uv of vertices of type V (a mesh's or a flattened batch's), read from the
+// bound array buffer into the bound vertex array.
+template <class V>
+void SetSurfaceAttributes()
+{
+    const GLsizei stride = sizeof(V);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(V, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(V, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(V, uv)));
+}
+
 // The attributes of FlatVertex, read from the bound array buffer into the bound vertex array.
 void SetFlatVertexLayout()
 {
+    SetSurfaceAttributes<FlatVertex>();
     const GLsizei stride = sizeof(FlatVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, uv)));
     glEnableVertexAttribArray(kInstanceLocation + 4);
     glVertexAttribPointer(kInstanceLocation + 4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FlatVertex, color)));
     glEnableVertexAttribArray(kInstanceLocation + 5);
@@ -463,13 +472,8 @@ struct GlBackend::State
         glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
+        SetSurfaceAttributes<MeshVertex>();
         const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
         // Blend shapes: position and normal of each shape, one block per attribute. A missing
         // shape reads the base vertices, so its weight changes nothing.
         const std::size_t n = mesh.vertices.size();
