@@ -191,8 +191,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                 if (devtools::RenderSandboxDirector* d = directorRef.Get())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
                 if (shooter && shooter->allies)
-                    std::printf("play: shooter sandbox: %d allied units in the arena\n",
-                                shooter->allies->CurrentUnitCount());
+                    std::printf("play: shooter sandbox: %d allied units in the arena, %d particles drawn\n",
+                                shooter->allies->CurrentUnitCount(), f.particlesDrawn);
             }
         }
         else

@@ -16,13 +16,27 @@ uint32_t s_NextRandomState = 0x9E3779B9u;
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
 
+// Systems that exist, on or off. The registry keeps room for all of them, so that switching one on
+// (a pooled effect at a new peak of a fight) never grows it.
+std::size_t s_Existing = 0;
+void CountIn()
+{
+    ++s_Existing;
+    std::vector<ParticleSystem*>& list = RenderRegistry::ParticleSystems();
+    if (list.capacity() < s_Existing)
+        list.reserve(std::max(s_Existing, 2 * list.capacity()));
+}
+
 Color Mix(const Color& a, const Color& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 } // namespace
 
-ParticleSystem::ParticleSystem() : m_Random(s_NextRandomState += 0x6D2B79F5u) {}
+ParticleSystem::ParticleSystem() : m_Random(s_NextRandomState += 0x6D2B79F5u)
+{
+    CountIn();
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Component(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
@@ -33,11 +47,13 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       material(other.material), billboard(other.billboard), stopAction(other.stopAction),
       m_Random(s_NextRandomState += 0x6D2B79F5u)
 {
+    CountIn();
 }
 
 ParticleSystem::~ParticleSystem()
 {
     RenderRegistry::Remove(RenderRegistry::ParticleSystems(), this, m_RegistryIndex);
+    --s_Existing;
 }
 
 void ParticleSystem::Awake()
@@ -65,7 +81,9 @@ void ParticleSystem::OnDisable()
 void ParticleSystem::CollectChildren()
 {
     m_Children.clear();
-    std::vector<ParticleSystem*> found;
+    // One list for every system, kept: a pooled effect plays on every death of a big fight, and
+    // a list of its own each time would allocate each time.
+    static std::vector<ParticleSystem*> found;
     GetComponentsInChildren(found, true);
     for (ParticleSystem* p : found)
         if (p != this)

@@ -7,7 +7,9 @@
 //                   "color" and draws nothing anyway), transparent, unlit, castShadows. Each
 //                   renderer or particle system read from content gets its own shared material;
 //                   copies of a prefab share the template's, so a crowd keeps one material.
-//   ParticleSystem  main, emission, shape, over-lifetime and drawing settings, stopAction
+//   ParticleSystem  main, emission, shape, over-lifetime and drawing settings, stopAction;
+//                   startPaletteColor (a palette name) replaces startColor's colour, keeping its
+//                   alpha, as a material's paletteColor does
 //   Animator        speed and its controller: {"parameters": [...], "clips": [...]}, declared
 //                   together so every clip is bound to a parameter declared before it
 //   Camera          fieldOfView, nearClipPlane, farClipPlane, backgroundColor
@@ -137,6 +139,14 @@ void CheckMinMax(const MinMax& value, const char* field, bool positive, Validati
 
 namespace
 {
+// A palette name as content gives it: checked against the palette when one is loaded.
+void CheckPaletteName(const std::string& name, Validation& v)
+{
+    if (!name.empty() && !Palette::IsEmpty() && !Palette::Has(name))
+        v.Fault("", "a palette colour \"" + name + "\" that the loaded palette does not name",
+                "a colour name from palette.txt (loaded before content)");
+}
+
 struct MaterialFields
 {
     static void Describe(TypeBuilder<Material>& t)
@@ -150,11 +160,7 @@ struct MaterialFields
                 if (!name.empty() && Palette::Has(name))
                     m.color = Palette::Get(name);
             },
-            [](const std::string& name, Validation& v) {
-                if (!name.empty() && !Palette::IsEmpty() && !Palette::Has(name))
-                    v.Fault("", "a palette colour \"" + name + "\" that the loaded palette does not name",
-                            "a colour name from palette.txt (loaded before content)");
-            });
+            CheckPaletteName);
         t.Field("transparent", &Material::transparent);
         t.Field("unlit", &Material::unlit);
         t.Field("castShadows", &Material::castShadows);
@@ -265,6 +271,16 @@ void ParticleSystem::DescribeFields(TypeBuilder<ParticleSystem>& t)
     t.Field("startSpeed", &ParticleSystem::startSpeed);
     t.Field("startSize", &ParticleSystem::startSize);
     t.Field("startColor", &ParticleSystem::startColor);
+    t.Property(
+        "startPaletteColor", [](const ParticleSystem&) { return std::string(); },
+        [](ParticleSystem& p, const std::string& name) {
+            if (!name.empty() && Palette::Has(name))
+            {
+                const Color c = Palette::Get(name);
+                p.startColor = {c.r, c.g, c.b, p.startColor.a};
+            }
+        },
+        CheckPaletteName);
     t.Field("gravityModifier", &ParticleSystem::gravityModifier);
     t.Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("rateOverTime", &ParticleSystem::rateOverTime);
