@@ -99,6 +99,13 @@ const Good kGood[] = {
                 p->mesh == PrimitiveMeshes::Get(PrimitiveType::Sphere) && p->material && p->material->unlit &&
                 !p->billboard && p->stopAction == ParticleStopAction::Disable && !p->isPlaying();
      }},
+    {R"({"type": "ParticleSystem", "startColor": [1, 1, 1, 0.5], "startPaletteColor": "ally"})",
+     [](GameObject& g) {
+         // The palette's colour, the written alpha.
+         const Color c = g.GetComponent<ParticleSystem>()->startColor;
+         const Color ally = Palette::Get("ally");
+         return c.r == ally.r && c.g == ally.g && c.b == ally.b && c.a == 0.5f;
+     }},
     {R"({"type": "Animator", "speed": 2, "controller": {
          "clips": [{"name": "Punch", "kind": "ScalePunch", "parameter": "Hit", "duration": 0.2, "amplitude": 0.3},
                    {"name": "Bob", "kind": "IdleBob", "speedParameter": "Pace", "duration": 1, "axis": [0, 1, 0]}],
@@ -185,6 +192,8 @@ const Bad kBad[] = {
     {R"({"type": "MeshRenderer", "material": {"colour": [1, 1, 1]}})", "/material/colour", "unknown field \"colour\" of Material"},
     {R"({"type": "MeshRenderer", "shadowRadius": -1})", "/shadowRadius", "a shadow radius of -1"},
     {R"({"type": "MeshRenderer", "blendShapeWeights": [0, 150]})", "/blendShapeWeights/1", "a blend shape weight of 150"},
+    {R"({"type": "ParticleSystem", "startPaletteColor": "teal"})", "/startPaletteColor",
+     "a palette colour \"teal\" that the loaded palette does not name"},
     {R"({"type": "ParticleSystem", "startLifetime": {"min": 0.5, "max": 0.2}})", "/startLifetime",
      "a range from 0.5 down to 0.2"},
     {R"({"type": "ParticleSystem", "startLifetime": {"min": 0, "max": 1}})", "/startLifetime/min", "a minimum of 0"},
