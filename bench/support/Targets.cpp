@@ -1,5 +1,7 @@
 #include "support/Targets.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -49,5 +51,17 @@ std::string Format(double value, const char* unit, int decimals)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f%s%s", decimals, value, unit[0] ? " " : "", unit);
     return buf;
+}
+
+int Main(int argc, char** argv, const std::function<void()>& afterRun)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (afterRun)
+        afterRun();
+    return PrintTargets() == 0 ? 0 : 1;
 }
 } // namespace bench

@@ -4,6 +4,7 @@
 //   target <name>: <measured> (goal <goal>) MISS
 // Record goals while the benchmarks run; PrintTargets() after RunSpecifiedBenchmarks().
 
+#include <functional>
 #include <string>
 
 namespace bench
@@ -13,4 +14,8 @@ void RecordTarget(const std::string& name, const std::string& measured, const st
 // Prints every recorded target in the order recorded; returns the number of misses.
 int PrintTargets();
 std::string Format(double value, const char* unit, int decimals = 3);
+// A benchmark program's main: runs the benchmarks the command line asks for (refusing arguments
+// it does not know), then `afterRun` (goals worked out from the whole run, lines of its own),
+// then prints the targets. Exits with 1 when a goal was missed, so that a script sees it.
+int Main(int argc, char** argv, const std::function<void()>& afterRun = {});
 } // namespace bench

@@ -88,9 +88,5 @@ BENCHMARK(BM_LoadSyntheticContent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv);
 }

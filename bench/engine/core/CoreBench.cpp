@@ -109,9 +109,5 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -123,12 +123,8 @@ BENCHMARK(BM_PreferencesWrite)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::RecordTarget("math per-unit helpers allocations",
-                        bench::Format(static_cast<double>(g_HotAllocations), "", 0), "0",
-                        g_HotAllocations == 0);
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv, [] {
+        bench::RecordTarget("math per-unit helpers allocations",
+                            bench::Format(static_cast<double>(g_HotAllocations), "", 0), "0", g_HotAllocations == 0);
+    });
 }

@@ -536,9 +536,8 @@ void RecordGoals()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    PrintTable();
-    RecordGoals();
-    return bench::PrintTargets() == 0 ? 0 : 1;
+    return bench::Main(argc, argv, [] {
+        PrintTable();
+        RecordGoals();
+    });
 }

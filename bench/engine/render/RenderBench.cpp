@@ -227,13 +227,10 @@ void BM_PrepareFrame(benchmark::State& state)
     Scene::SetActive(nullptr);
 }
 BENCHMARK(BM_PrepareFrame)->Arg(200)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-} // namespace
 
-int main(int argc, char** argv)
+// The figures of the whole run, then its goals.
+void Report()
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     for (const auto& [n, r] : s_Results)
         std::printf("render: %5d units: %.3f ms to prepare, %.2f allocations, %d draw calls, %d instances per frame\n",
                     n, r.ms, r.allocations, r.drawCalls, r.instances);
@@ -251,6 +248,10 @@ int main(int argc, char** argv)
         bench::RecordTarget("render draw calls 200 vs 10000 units",
                             std::to_string(s_Results[200].drawCalls) + " vs " + std::to_string(s_Results[10000].drawCalls),
                             "equal", s_Results[200].drawCalls == s_Results[10000].drawCalls);
-    bench::PrintTargets();
-    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::Main(argc, argv, Report);
 }

@@ -199,9 +199,5 @@ BENCHMARK(BM_HudPress)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -338,12 +338,5 @@ void RecordGoals()
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    RecordGoals();
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv, RecordGoals);
 }

@@ -95,9 +95,5 @@ BENCHMARK(BM_PoolCycle)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench::PrintTargets();
-    return 0;
+    return bench::Main(argc, argv);
 }
