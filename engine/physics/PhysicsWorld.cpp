@@ -792,6 +792,20 @@ void PhysicsWorld::Integrate(float dt)
     bounds.valid = true;
 }
 
+bool PhysicsWorld::FirstStaticMeeting(int b, int layer, int c)
+{
+    if (m_Stamp[static_cast<std::size_t>(c)] == m_StampValue)
+        return false;
+    m_Stamp[static_cast<std::size_t>(c)] = m_StampValue;
+    const uint8_t f = m_Colliders.flags[c];
+    if (!(f & kColAlive) || (f & kColTrigger))
+        return false;
+    const int body = m_Colliders.body[c];
+    if (body == b || (body >= 0 && !(m_Bodies.flags[body] & kBodyKinematic)))
+        return false;
+    return LayersCollide(layer, m_Colliders.layer[c]);
+}
+
 void PhysicsWorld::SweepContinuous(int b, float x0, float y0, float z0)
 {
     PhysicsBodies& B = m_Bodies;
@@ -805,16 +819,7 @@ void PhysicsWorld::SweepContinuous(int b, float x0, float y0, float z0)
     const int layer = B.layer[b];
     float best = 2.0f;
     auto test = [&](int c) {
-        if (m_Stamp[static_cast<std::size_t>(c)] == m_StampValue)
-            return;
-        m_Stamp[static_cast<std::size_t>(c)] = m_StampValue;
-        const uint8_t f = m_Colliders.flags[c];
-        if (!(f & kColAlive) || (f & kColTrigger))
-            return;
-        const int body = m_Colliders.body[c];
-        if (body == b || (body >= 0 && !(B.flags[body] & kBodyKinematic)))
-            return;
-        if (!LayersCollide(layer, m_Colliders.layer[c]))
+        if (!FirstStaticMeeting(b, layer, c))
             return;
         const Vector3& clo = m_Colliders.lo[c];
         const Vector3& chi = m_Colliders.hi[c];
@@ -1334,18 +1339,8 @@ void PhysicsWorld::SolveContacts()
             const int layer = m_SLayer[k];
             NextStamp();
             auto test = [&](int c) {
-                if (m_Stamp[static_cast<std::size_t>(c)] == m_StampValue)
-                    return;
-                m_Stamp[static_cast<std::size_t>(c)] = m_StampValue;
-                const uint8_t f = m_Colliders.flags[c];
-                if (!(f & kColAlive) || (f & kColTrigger))
-                    return;
-                const int body = m_Colliders.body[c];
-                if (body == b || (body >= 0 && !(B.flags[body] & kBodyKinematic)))
-                    return;
-                if (!LayersCollide(layer, m_Colliders.layer[c]))
-                    return;
-                resolveStatic(k, c);
+                if (FirstStaticMeeting(b, layer, c))
+                    resolveStatic(k, c);
             };
             ForStaticCells(lo, hi, test);
             for (int c : m_Static.oversize)

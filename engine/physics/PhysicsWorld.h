@@ -197,6 +197,9 @@ private:
     // Queries
     void EnsureQueryReady();
     void NextStamp();
+    // Whether body b, on `layer`, meets collider c for the first time since NextStamp: a live,
+    // solid collider that is static or kinematic, not the body's own, on a layer it collides with.
+    bool FirstStaticMeeting(int b, int layer, int c);
     template <class Fn>
     void ForStaticCells(const Vector3& lo, const Vector3& hi, Fn&& fn);
     template <class Sink>
