@@ -16,7 +16,15 @@ void Spline::DescribeFields(TypeBuilder<Spline>& t)
         const int have = s.PointCount();
         const int need = CatmullRomSpline::MinimumPoints(s.m_Closed);
         if (have >= need)
+        {
+            // Whatever follows a path divides by its length.
+            std::vector<Vector3> points;
+            s.CollectPoints(points);
+            if (!(CatmullRomSpline(std::move(points), s.m_Closed).Length() > 0.0f))
+                v.Fault("/m_Points", "a path of zero length (all its points in one place)",
+                        "points apart from one another");
             return;
+        }
         const std::string from = s.m_Points.empty() ? " (no m_Points, and the points are then its child objects)" : "";
         v.Fault("/m_Points",
                 std::string(s.m_Closed ? "a closed" : "an open") + " spline of " + std::to_string(have) +

@@ -5,7 +5,7 @@
 // and scales with its object (the length assumes a uniform scale).
 //
 // Content: {"type": "Spline", "m_Points": [[0,0,0], [4,0,2], [8,0,0]], "m_Closed": false}. A path
-// with fewer points than it needs (2 open, 3 closed) is refused at load.
+// with fewer points than it needs (2 open, 3 closed), or of no length, is refused at load.
 //
 // The curve is built on Awake (reading the children then) and again on Rebuild(); queries never
 // allocate.

@@ -125,6 +125,7 @@ TEST(SplineTest, APathWithTooFewPointsIsRefusedAtLoad)
         {R"({"type": "Spline", "m_Points": [[0, 0, 0], [1, 0, 0]], "m_Closed": true})", "[]",
          "a closed spline of 2 points"},
         {R"({"type": "Spline"})", R"([{"name": "only"}])", "an open spline of 1 point (no m_Points"},
+        {R"({"type": "Spline", "m_Points": [[1, 0, 2], [1, 0, 2]]})", "[]", "a path of zero length"},
     };
     for (const BadPath& c : cases)
     {
