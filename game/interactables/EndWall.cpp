@@ -35,7 +35,10 @@ void EndWall::FixedUpdate()
         const engine::Vector3 center = t->position() + box->center();
         const engine::Vector3 halfExtents = glm::abs(m_Size) * 0.5f;
         engine::Physics::OverlapBox(center, halfExtents, m_Found, t->rotation(), m_ProjectileLayer);
-        count = static_cast<uint32_t>(m_Found.size());
+        // Each collider once: a body spawned since the last physics step can be reported twice
+        // by a query made before the step.
+        std::sort(m_Found.begin(), m_Found.end());
+        count = static_cast<uint32_t>(std::unique(m_Found.begin(), m_Found.end()) - m_Found.begin());
     }
     SetProjectileCount(count);
     if (count >= m_RequiredProjectile)
