@@ -81,7 +81,7 @@ void VarnockEventHandler::LevelFailed(int32_t score, const std::optional<std::st
     VarnockGameMode* mode = StarterKit::GameMode::GetCurrent<VarnockGameMode>();
     LevelChunk* chunk = mode ? mode->CurrentChunk() : nullptr;
     if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
-        TrackCustomEvent("PlayerKilled:" + content->gameObject()->name());
+        TrackCustomEvent("PlayerKilled:" + content->gameObject()->GetName());
 #endif
 }
 

@@ -67,6 +67,7 @@ constexpr float kSuccessClearTime = 1.0f;
 
 void VarnockGameMode::DescribeFields(engine::TypeBuilder<VarnockGameMode>& t)
 {
+    t.Base<StarterKit::GameMode>();
 #if VARNOCK_RUN_HAS_FEVER
     t.Field("m_RandomEndRewardMultiplier", &VarnockGameMode::m_RandomEndRewardMultiplier);
 #endif
@@ -738,6 +739,15 @@ void VarnockGameMode::GetLastRewardMultiplier(Multiplier& selectedMultiplier, Ra
     randomMultiplier = m_RandomEndRewardMultiplier.Get();
 }
 #endif
+
+int32_t VarnockGameMode::LastRewardMultiplierAmount() const
+{
+#if VARNOCK_RUN_HAS_FEVER
+    return m_LastEndRewardMultiplier.m_MultiplierAmount;
+#else
+    return 0;
+#endif
+}
 
 void VarnockGameMode::GiveRandomlyMultipliedReward()
 {

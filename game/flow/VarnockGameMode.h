@@ -95,6 +95,8 @@ public:
     // The multiplier drawn when the level was won, and the list it was drawn from.
     void GetLastRewardMultiplier(Multiplier& selectedMultiplier, RandomMultiplier*& randomMultiplier) const;
 #endif
+    // The factor drawn when the level was won (0 before any win, and when the list is empty).
+    int32_t LastRewardMultiplierAmount() const;
     // The success screen shows the drawn multiplier: pays base × (m − 1), stores "CurrencyGain".
     void GiveRandomlyMultipliedReward();
     // After a watched video: pays m × base × (r − 1), stores "CurrencyGain" = m × base × r.

@@ -20,6 +20,7 @@
 
 void VarnockGameModeLoader::DescribeFields(engine::TypeBuilder<VarnockGameModeLoader>& t)
 {
+    t.Base<StarterKit::OOTBGameModeLoader>();
 #if VARNOCK_RUN_HAS_TRANSPORT
     t.Field("m_Transporter", &VarnockGameModeLoader::m_Transporter);
 #endif
