@@ -11,6 +11,7 @@
 #include "engine/math/Random.h"
 #include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
+#include "game/devtools/AdsSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
 
@@ -141,7 +142,19 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Random::InitState(options.randomState);
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
-        if (options.sandbox == "shooter")
+        std::unique_ptr<devtools::AdsSandbox> ads; // likewise
+        if (options.sandbox == "ads")
+        {
+            devtools::AdsSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            if (!(ads = devtools::BuildAdsSandbox(scene, sandbox, error)))
+            {
+                std::fprintf(stderr, "play: the ads sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+        }
+        else if (options.sandbox == "shooter")
         {
             devtools::ShooterSandboxOptions sandbox;
             sandbox.contentFolder = content;

@@ -266,25 +266,25 @@ struct HouseAdOverlayBuilder
         overlay.m_Elements.interstitial = panel;
         AdTag(panel, {0.0f, 1.0f}, {0.0f, 1.0f}, {48.0f, -70.0f}, {116.0f, 66.0f}, 42);
 
-        Label(Centred(panel, "Title", {1000.0f, 360.0f}, {0.0f, 560.0f}), "Text", words.m_InterstitialTitle, 132,
+        Label(Centred(panel, "Title", {1040.0f, 300.0f}, {0.0f, 620.0f}), "Text", words.m_InterstitialTitle, 116,
               look.white, true);
 
-        // The picture: the crowd on the ice in front of an enemy tower.
-        RectTransform* ice = Centred(panel, "Ice", {940.0f, 480.0f}, {0.0f, 90.0f});
+        // The picture: the crowd on the ice in wedge formation, charging an enemy tower.
+        RectTransform* ice = Centred(panel, "Ice", {940.0f, 480.0f}, {0.0f, 160.0f});
         Rounded(ice, look.ice, 80);
         RectTransform* tower = Centred(ice, "Tower", {170.0f, 280.0f}, {300.0f, 30.0f});
         Rounded(tower, look.enemy, 30);
         Rounded(Node(tower, "Roof", {0.5f, 1.0f}, {0.5f, 0.0f}, {210.0f, 70.0f}, {0.0f, -20.0f}), look.enemyDark, 30);
         Label(tower, "Life", "150", 56, look.white, true);
-        const int rows[] = {5, 4, 3, 2};
+        const int columns[] = {4, 5, 4, 3};
         float phase = 0.0f;
-        for (int row = 0; row < 4; ++row)
-            for (int i = 0; i < rows[row]; ++i)
+        for (int column = 0; column < 4; ++column)
+            for (int i = 0; i < columns[column]; ++i)
             {
-                const Vector2 home{-330.0f + 92.0f * static_cast<float>(row) + 0.0f,
-                                   -150.0f + 78.0f * static_cast<float>(i) + 39.0f * static_cast<float>(row)};
-                RectTransform* unit = Centred(ice, "Ally", {78.0f, 78.0f}, home);
-                Disc(unit, (row + i) % 3 == 0 ? look.allyDark : look.ally);
+                const float y = (static_cast<float>(i) - 0.5f * static_cast<float>(columns[column] - 1)) * 86.0f;
+                const Vector2 home{-360.0f + 92.0f * static_cast<float>(column), y - 20.0f};
+                RectTransform* unit = Centred(ice, "Ally", {70.0f, 70.0f}, home);
+                Disc(unit, (column + i) % 3 == 0 ? look.allyDark : look.ally);
                 overlay.m_Crowd.push_back({unit, home, phase});
                 phase += 0.7f;
             }
@@ -293,17 +293,24 @@ struct HouseAdOverlayBuilder
         Disc(Centred(giant, "Shine", {50.0f, 50.0f}, {-28.0f, 30.0f}), Color{1.0f, 1.0f, 1.0f, 0.45f});
         overlay.m_Crowd.push_back({giant, {40.0f, -30.0f}, 1.3f});
 
-        RectTransform* text = Centred(panel, "Text", {900.0f, 220.0f}, {0.0f, -270.0f});
+        RectTransform* text = Centred(panel, "Text", {900.0f, 220.0f}, {0.0f, -200.0f});
         Label(text, "Words", words.m_InterstitialText, 56, look.white, false)->wrap = true;
 
-        RectTransform* action = Centred(panel, "Play now", {720.0f, 200.0f}, {0.0f, -540.0f});
+        RectTransform* action = Centred(panel, "Play now", {720.0f, 200.0f}, {0.0f, -470.0f});
         overlay.m_Elements.interstitialAction =
             MakeButton(action, look.go, 200, words.m_InterstitialButton, 86, look.white, &HouseAdOverlay::OnInterstitialAction);
         overlay.m_PlayPulse = action;
+        Label(Centred(panel, "Rating", {1000.0f, 90.0f}, {0.0f, -680.0f}), "Text", "★★★★★", 84, look.yellow, true);
 
         overlay.m_Elements.interstitialClose = CloseButton(panel, look.shade, look.white, &HouseAdOverlay::OnInterstitialClose);
         RectTransform* wait = Node(panel, "Close countdown", {1.0f, 1.0f}, {1.0f, 1.0f}, {136.0f, 136.0f}, {-40.0f, -40.0f});
         Disc(wait, look.shade);
+        Image* waitRing = Paint(Full(wait, "Ring"), look.white, overlay.RingSprite());
+        waitRing->type = Image::Type::Filled;
+        waitRing->fillMethod = Image::FillMethod::Radial360;
+        waitRing->fillOrigin = static_cast<int>(Image::Origin360::Top);
+        waitRing->fillClockwise = false;
+        overlay.m_InterstitialRing = waitRing;
         overlay.m_Elements.interstitialWait = wait;
         overlay.m_Elements.interstitialWaitNumber = Label(wait, "Number", "2", 64, look.white, true);
     }
@@ -321,9 +328,10 @@ struct HouseAdOverlayBuilder
         RectTransform* card = Centred(panel, "Card", {960.0f, 1060.0f}, {0.0f, 250.0f});
         Rounded(card, look.pink, 90);
         Label(Node(card, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {900.0f, 170.0f}, {0.0f, -50.0f}), "Text",
-              words.m_RewardedTitle, 124, look.white, true);
+              words.m_RewardedTitle, 112, look.white, true);
         RectTransform* arena = Centred(card, "Arena", {880.0f, 450.0f}, {0.0f, 20.0f});
         Rounded(arena, look.pinkDeep, 60);
+        arena->gameObject()->AddComponent<RectMask>(); // enemies knocked away leave the picture
         const Vector2 enemies[] = {{60.0f, 90.0f},  {140.0f, -40.0f}, {210.0f, 110.0f}, {260.0f, 10.0f},
                                    {330.0f, -110.0f}, {350.0f, 120.0f}, {110.0f, -140.0f}, {200.0f, -120.0f}};
         float phase = 0.0f;
@@ -333,6 +341,16 @@ struct HouseAdOverlayBuilder
             Disc(unit, look.enemy);
             overlay.m_Enemies.push_back({unit, home, phase});
             phase += 0.9f;
+        }
+        // The crowd running behind the giant.
+        const Vector2 followers[] = {{-170.0f, 95.0f}, {-190.0f, -85.0f}, {-260.0f, 20.0f}, {-320.0f, 120.0f},
+                                     {-340.0f, -100.0f}, {-400.0f, 30.0f}};
+        for (const Vector2& offset : followers)
+        {
+            RectTransform* unit = Centred(arena, "Ally", {72.0f, 72.0f}, offset);
+            Disc(unit, phase > 2.0f ? look.ally : look.allyDark);
+            overlay.m_Followers.push_back({unit, offset, phase});
+            phase += 1.1f;
         }
         RectTransform* giant = Centred(arena, "Giant", {240.0f, 240.0f}, {-300.0f, -10.0f});
         Disc(giant, look.ally);
@@ -425,7 +443,7 @@ struct HouseAdOverlayBuilder
             MakeButton(close, look.mute, 120, "", 0, look.ink, &HouseAdOverlay::OnSettingsClose);
         Label(close, "Cross", "✕", 64, look.ink, true);
 
-        RectTransform* row = Centred(box, "Row", {860.0f, 150.0f}, {0.0f, 150.0f});
+        RectTransform* row = Centred(box, "Row", {860.0f, 150.0f}, {0.0f, 190.0f});
         RectTransform* rowText = RectTransform::Create("Label", row);
         rowText->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
         rowText->SetSizeDelta({-280.0f, 0.0f});
@@ -437,9 +455,10 @@ struct HouseAdOverlayBuilder
         RectTransform* knob = Centred(toggle, "Knob", {100.0f, 100.0f}, {58.0f, 0.0f});
         Disc(knob, look.white);
         overlay.m_Elements.settingsKnob = knob;
-        overlay.m_Elements.settingsToggleText = Label(toggle, "State", "ON", 40, look.white, true);
+        RectTransform* state = Centred(toggle, "State", {120.0f, 124.0f}, {-50.0f, 0.0f});
+        overlay.m_Elements.settingsToggleText = Label(state, "Text", "ON", 40, look.white, true);
 
-        Label(Centred(box, "Text", {860.0f, 260.0f}, {0.0f, -60.0f}), "Words", words.m_ConsentSettingsText, 46,
+        Label(Centred(box, "Text", {860.0f, 260.0f}, {0.0f, -90.0f}), "Words", words.m_ConsentSettingsText, 46,
               Color{0.33f, 0.36f, 0.45f, 1.0f}, false, TextAnchor::UpperLeft)
             ->wrap = true;
         overlay.m_Elements.settingsDone =
@@ -517,8 +536,14 @@ void HouseAdOverlay::AnimateInterstitial(float seconds)
     if (Button* close = m_Elements.interstitialClose.Get(); close && close->gameObject()->activeSelf() != canClose)
         close->gameObject()->SetActive(canClose);
     Show(m_Elements.interstitialWait, !canClose);
+    const float left = m_Owner->InterstitialCloseSecondsLeft();
     if (Text* number = m_Elements.interstitialWaitNumber.Get())
-        number->SetText(std::to_string(static_cast<int>(std::ceil(m_Owner->InterstitialCloseSecondsLeft() - 1e-4f))));
+        number->SetText(std::to_string(static_cast<int>(std::ceil(left - 1e-4f))));
+    if (Image* ring = m_InterstitialRing.Get())
+    {
+        const float delay = m_Owner->Settings().m_InterstitialCloseDelay;
+        ring->fillAmount = delay > 0.0f ? left / delay : 0.0f;
+    }
 
     for (const Mover& unit : m_Crowd)
         if (RectTransform* rt = unit.rect.Get())
@@ -550,6 +575,10 @@ void HouseAdOverlay::AnimateRewarded(float seconds)
     const float giantX = Mathf::Lerp(-300.0f, 420.0f, std::min(1.0f, played * 1.15f));
     if (RectTransform* giant = m_Giant.Get())
         giant->SetAnchoredPosition({giantX, -10.0f + 12.0f * std::sin(9.0f * seconds)});
+    for (const Mover& unit : m_Followers)
+        if (RectTransform* rt = unit.rect.Get())
+            rt->SetAnchoredPosition(
+                {giantX + unit.home.x, unit.home.y + 10.0f * std::fabs(std::sin(8.0f * seconds + unit.phase))});
     for (const Mover& unit : m_Enemies)
         if (RectTransform* rt = unit.rect.Get())
         {
@@ -576,8 +605,10 @@ void HouseAdOverlay::ShowConsentToggle()
         knob->SetAnchoredPosition({share ? 58.0f : -58.0f, 0.0f});
     if (Text* text = m_Elements.settingsToggleText.Get())
     {
+        // The word sits in the half the knob leaves free.
         text->SetText(share ? "ON" : "OFF");
-        text->alignment = share ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+        if (RectTransform* state = text->rectTransform()->parentRect())
+            state->SetAnchoredPosition({share ? -50.0f : 50.0f, 0.0f});
     }
 }
 

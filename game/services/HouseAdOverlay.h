@@ -105,6 +105,8 @@ private:
     };
     std::vector<Mover> m_Crowd;
     std::vector<Mover> m_Enemies;
+    std::vector<Mover> m_Followers; // home: the offset from the giant
     engine::Ref<engine::RectTransform> m_Giant;
     engine::Ref<engine::RectTransform> m_PlayPulse, m_ClaimPulse;
+    engine::Ref<engine::Image> m_InterstitialRing;
 };
