@@ -11,6 +11,7 @@
 #include "engine/math/Random.h"
 #include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
+#include "game/devtools/AdsSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
 #include "game/flow/GameScene.h"
@@ -156,6 +157,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
         std::unique_ptr<GameScene> game;                    // likewise
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
+        std::unique_ptr<devtools::AdsSandbox> ads; // likewise
         if (options.sandbox.empty())
         {
             GameSceneOptions gameOptions;
@@ -170,6 +172,17 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             std::printf("play: the game, player level %d, %d coins, saved in %s\n",
                         StarterKit::Progression::PlayerLevelId() + 1, IncrementalFramework::IncrementalCurrency::GetCurrency(),
                         engine::DataFolder::Path().c_str());
+        }
+        else if (options.sandbox == "ads")
+        {
+            devtools::AdsSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            if (!(ads = devtools::BuildAdsSandbox(scene, sandbox, error)))
+            {
+                std::fprintf(stderr, "play: the ads sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
         }
         else if (options.sandbox == "shooter")
         {

@@ -40,8 +40,8 @@ int main(int argc, char** argv)
     playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
     playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--sandbox", play.sandbox,
-                            "Play a sandbox instead of the game: render (the look) or shooter (hold, drag, release)")
-        ->check(CLI::IsMember({"render", "shooter"}));
+                            "Play a sandbox instead of the game: render (the look), shooter (hold, drag, release) or ads (the publisher services)")
+        ->check(CLI::IsMember({"render", "shooter", "ads"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter sandbox's arena (wraps: 0, 1, 2, 3 = 0, ...)");
     playCommand->add_option("--data-dir", play.dataDir,
