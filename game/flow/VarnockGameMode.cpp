@@ -137,7 +137,7 @@ void VarnockGameMode::Load(StarterKit::GameModeLoader* gameModeLoader)
 #if VARNOCK_RUN_HAS_OPPONENTS
     // 5.
     if (OpponentController* opponents = loader->m_OpponentController.Get())
-        if (CrowdController* crowd = opponents->CrowdController())
+        if (CrowdController* crowd = opponents->GetCrowdController())
             crowd->onUnitDie.Add(this, &VarnockGameMode::OnOpponentUnitDie);
 #endif
 #if VARNOCK_RUN_HAS_SERVICES
@@ -160,7 +160,7 @@ void VarnockGameMode::Unload()
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
         if (OpponentController* opponents = loader->m_OpponentController.Get())
-            if (CrowdController* crowd = opponents->CrowdController())
+            if (CrowdController* crowd = opponents->GetCrowdController())
                 crowd->onUnitDie.Remove(this, &VarnockGameMode::OnOpponentUnitDie);
 #else
     (void)loader;
@@ -231,7 +231,7 @@ void VarnockGameMode::SetPlayerOnTransitionMode(bool isTransitionMode)
         player->SetCenter(isTransitionMode);
 #if VARNOCK_RUN_HAS_FEVER
         if (PlayerFever* fever = player->GetComponent<PlayerFever>())
-            fever->IgnoreInput = isTransitionMode;
+            fever->SetIgnoreInput(isTransitionMode);
 #endif
     }
     // 2.
@@ -322,7 +322,7 @@ void VarnockGameMode::OnEnterMainMenu()
         playerCrowd->ClearUnits();
     }
 #if VARNOCK_RUN_HAS_OPPONENTS
-    if (CrowdController* enemyCrowd = opponents ? opponents->CrowdController() : nullptr)
+    if (CrowdController* enemyCrowd = opponents ? opponents->GetCrowdController() : nullptr)
     {
         enemyCrowd->DisableDeathTheatrics = true;
         enemyCrowd->ClearUnits();
@@ -370,7 +370,7 @@ void VarnockGameMode::OnEnterInGame()
         playerCrowd->DisableDeathTheatrics = false;
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->CrowdController())
+        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
             enemyCrowd->DisableDeathTheatrics = false;
 #endif
 }
@@ -462,7 +462,7 @@ void VarnockGameMode::OnPointComplete()
         playerCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->CrowdController())
+        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
             enemyCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #endif
 #if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
