@@ -15,6 +15,7 @@
 #include "game/crowd/Player.h"
 #include "game/economy/IncrementalCurrency.h"
 #include "game/economy/IncrementalData.h"
+#include "game/economy/RandomMultiplier.h"
 
 #if VARNOCK_RUN_HAS_LEVEL
 #include "game/level/LevelChunk.h"
@@ -32,9 +33,11 @@
 #include "game/crowd/RunnerMotion.h"
 #include "game/crowd/StaticSpawner.h"
 #endif
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EffectorsController.h"
+#endif
+#if VARNOCK_RUN_HAS_OBJECTIVES
 #include "game/level/PersistentObjectiveManager.h"
 #endif
 #if VARNOCK_RUN_HAS_FEVER
@@ -45,6 +48,7 @@
 #include "game/services/Quenby.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -267,7 +271,7 @@ void VarnockGameMode::OnEnterMainMenu()
     LevelGenerator* generator = m_LvlGenerator.Get();
     // 4.
     bool bonus = false;
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
     PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
     bonus = objectives && objectives->BonusLevelFlag();
 #endif
@@ -275,7 +279,7 @@ void VarnockGameMode::OnEnterMainMenu()
     {
         if (bonus)
         {
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
             generator->GenerateLevel(objectives->GetBonusLevelDesignChunks());
 #endif
             if (playerCrowd)
@@ -289,8 +293,10 @@ void VarnockGameMode::OnEnterMainMenu()
                 playerCrowd->SetNormalGameMode();
             m_IsBonusLevel = false;
         }
-        // 5.
-        ChunkCount = generator->ChunkCount();
+        // 5. The generator counts its records, which a shorter level after a longer one leaves
+        //    standing (hidden): the level ends after the arenas it was built with, two path points
+        //    each, or the shooter would wait at a hidden arena for a move with no points left.
+        ChunkCount = std::min(generator->ChunkCount(), static_cast<int32_t>(generator->GetPath().size() / 2));
     }
 #else
     m_IsBonusLevel = false;
@@ -487,7 +493,7 @@ void VarnockGameMode::OnArrivedToNextPoint()
         return;
     VarnockGameModeLoader* loader = TypedLoader();
     Player* player = loader ? loader->m_Player.Get() : nullptr;
-    // 1.
+    // 1. (ChunkCount is the arena count of the level just built, see OnEnterMainMenu.)
     if (CurrentChunkID >= ChunkCount)
     {
         EndGame(true);
@@ -577,16 +583,18 @@ void VarnockGameMode::OnOpponentUnitDie()
 void VarnockGameMode::OnGameSubPhaseChanged(GameSubPhase subPhase)
 {
     GameModeOf::OnGameSubPhaseChanged(subPhase);
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
     VarnockGameModeLoader* loader = TypedLoader();
     EffectorsController* effectors = loader ? loader->m_EffectorsController.Get() : nullptr;
     if (!effectors)
         return;
     if (subPhase == GameSubPhase::ROUND_PLAY)
     {
+#if VARNOCK_RUN_HAS_LEVEL
         LevelChunk* chunk = CurrentChunk();
         if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
             effectors->Init(content->m_Effectors);
+#endif
     }
     else
     {
@@ -601,7 +609,7 @@ engine::Routine VarnockGameMode::BonusLevelCountdown()
 {
     // 1.
     int32_t secondsLeft = 30;
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
     if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
         secondsLeft = objectives->m_BonusLevelDuration;
 #endif
@@ -660,11 +668,12 @@ void VarnockGameMode::EndGame(bool isSuccess)
     // 2.
     if (isSuccess)
     {
-#if VARNOCK_RUN_HAS_GATES
-        PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
+#if VARNOCK_RUN_HAS_OBJECTIVES
         // 2.1 Only the kills count toward the milestones.
-        if (objectives)
+        if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
             objectives->RegisterKillsAndCheckMilestone(KillCount);
+#endif
+#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_EFFECTORS
         // 2.2 A bonus level's chests add their coins to the score.
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
@@ -672,7 +681,7 @@ void VarnockGameMode::EndGame(bool isSuccess)
                 std::vector<BonusLevelChest*> chests;
                 generator->GetComponentsInChildren<BonusLevelChest>(chests);
                 for (BonusLevelChest* chest : chests)
-                    KillCount += chest->Coin();
+                    KillCount += chest->Coin;
             }
 #endif
         // 2.3
