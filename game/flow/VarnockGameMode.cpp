@@ -293,10 +293,9 @@ void VarnockGameMode::OnEnterMainMenu()
                 playerCrowd->SetNormalGameMode();
             m_IsBonusLevel = false;
         }
-        // 5. The generator counts its records, which a shorter level after a longer one leaves
-        //    standing (hidden): the level ends after the arenas it was built with, two path points
-        //    each, or the shooter would wait at a hidden arena for a move with no points left.
-        ChunkCount = std::min(generator->ChunkCount(), static_cast<int32_t>(generator->GetPath().size() / 2));
+        // 5. (The generator answers the arenas of the level just built, not the records it keeps,
+        //    so a shorter level after a longer one ends after its own last arena.)
+        ChunkCount = generator->ChunkCount();
     }
 #else
     m_IsBonusLevel = false;
@@ -493,7 +492,7 @@ void VarnockGameMode::OnArrivedToNextPoint()
         return;
     VarnockGameModeLoader* loader = TypedLoader();
     Player* player = loader ? loader->m_Player.Get() : nullptr;
-    // 1. (ChunkCount is the arena count of the level just built, see OnEnterMainMenu.)
+    // 1.
     if (CurrentChunkID >= ChunkCount)
     {
         EndGame(true);
