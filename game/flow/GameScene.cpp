@@ -11,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Player.h"
+#include "game/crowd/PlayerFever.h"
 #include "game/foundation/PoolManager.h"
 
 #include <algorithm>
@@ -105,6 +106,9 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
     CrowdPrefabFactory::ConfigureController(*allies, UnitType::ALLY, game->m_Prefabs);
     CrowdPrefabFactory::ConfigureController(*enemies, UnitType::ENEMY, game->m_Prefabs);
     player->m_CrowdController = allies;
+    // Fever fills from the enemy side's deaths.
+    if (PlayerFever* fever = player->GetComponent<PlayerFever>())
+        fever->m_OpponentCC = enemies;
 
     game->m_Physics = std::make_unique<PhysicsWorld>(loop);
     game->m_Events = std::make_unique<EventSystem>(&scene);

@@ -15,6 +15,7 @@
 #include "game/crowd/Player.h"
 #include "game/economy/IncrementalCurrency.h"
 #include "game/economy/IncrementalData.h"
+#include "game/economy/RandomMultiplier.h"
 
 #if VARNOCK_RUN_HAS_LEVEL
 #include "game/level/LevelChunk.h"
@@ -32,9 +33,11 @@
 #include "game/crowd/RunnerMotion.h"
 #include "game/crowd/StaticSpawner.h"
 #endif
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EffectorsController.h"
+#endif
+#if VARNOCK_RUN_HAS_OBJECTIVES
 #include "game/level/PersistentObjectiveManager.h"
 #endif
 #if VARNOCK_RUN_HAS_FEVER
@@ -45,6 +48,7 @@
 #include "game/services/Quenby.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -137,7 +141,7 @@ void VarnockGameMode::Load(StarterKit::GameModeLoader* gameModeLoader)
 #if VARNOCK_RUN_HAS_OPPONENTS
     // 5.
     if (OpponentController* opponents = loader->m_OpponentController.Get())
-        if (CrowdController* crowd = opponents->CrowdController())
+        if (CrowdController* crowd = opponents->GetCrowdController())
             crowd->onUnitDie.Add(this, &VarnockGameMode::OnOpponentUnitDie);
 #endif
 #if VARNOCK_RUN_HAS_SERVICES
@@ -160,7 +164,7 @@ void VarnockGameMode::Unload()
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
         if (OpponentController* opponents = loader->m_OpponentController.Get())
-            if (CrowdController* crowd = opponents->CrowdController())
+            if (CrowdController* crowd = opponents->GetCrowdController())
                 crowd->onUnitDie.Remove(this, &VarnockGameMode::OnOpponentUnitDie);
 #else
     (void)loader;
@@ -231,7 +235,7 @@ void VarnockGameMode::SetPlayerOnTransitionMode(bool isTransitionMode)
         player->SetCenter(isTransitionMode);
 #if VARNOCK_RUN_HAS_FEVER
         if (PlayerFever* fever = player->GetComponent<PlayerFever>())
-            fever->IgnoreInput = isTransitionMode;
+            fever->SetIgnoreInput(isTransitionMode);
 #endif
     }
     // 2.
@@ -267,7 +271,7 @@ void VarnockGameMode::OnEnterMainMenu()
     LevelGenerator* generator = m_LvlGenerator.Get();
     // 4.
     bool bonus = false;
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
     PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
     bonus = objectives && objectives->BonusLevelFlag();
 #endif
@@ -275,7 +279,7 @@ void VarnockGameMode::OnEnterMainMenu()
     {
         if (bonus)
         {
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
             generator->GenerateLevel(objectives->GetBonusLevelDesignChunks());
 #endif
             if (playerCrowd)
@@ -289,7 +293,8 @@ void VarnockGameMode::OnEnterMainMenu()
                 playerCrowd->SetNormalGameMode();
             m_IsBonusLevel = false;
         }
-        // 5.
+        // 5. (The generator answers the arenas of the level just built, not the records it keeps,
+        //    so a shorter level after a longer one ends after its own last arena.)
         ChunkCount = generator->ChunkCount();
     }
 #else
@@ -322,7 +327,7 @@ void VarnockGameMode::OnEnterMainMenu()
         playerCrowd->ClearUnits();
     }
 #if VARNOCK_RUN_HAS_OPPONENTS
-    if (CrowdController* enemyCrowd = opponents ? opponents->CrowdController() : nullptr)
+    if (CrowdController* enemyCrowd = opponents ? opponents->GetCrowdController() : nullptr)
     {
         enemyCrowd->DisableDeathTheatrics = true;
         enemyCrowd->ClearUnits();
@@ -370,7 +375,7 @@ void VarnockGameMode::OnEnterInGame()
         playerCrowd->DisableDeathTheatrics = false;
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->CrowdController())
+        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
             enemyCrowd->DisableDeathTheatrics = false;
 #endif
 }
@@ -462,7 +467,7 @@ void VarnockGameMode::OnPointComplete()
         playerCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->CrowdController())
+        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
             enemyCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #endif
 #if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
@@ -577,16 +582,18 @@ void VarnockGameMode::OnOpponentUnitDie()
 void VarnockGameMode::OnGameSubPhaseChanged(GameSubPhase subPhase)
 {
     GameModeOf::OnGameSubPhaseChanged(subPhase);
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
     VarnockGameModeLoader* loader = TypedLoader();
     EffectorsController* effectors = loader ? loader->m_EffectorsController.Get() : nullptr;
     if (!effectors)
         return;
     if (subPhase == GameSubPhase::ROUND_PLAY)
     {
+#if VARNOCK_RUN_HAS_LEVEL
         LevelChunk* chunk = CurrentChunk();
         if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
             effectors->Init(content->m_Effectors);
+#endif
     }
     else
     {
@@ -601,7 +608,7 @@ engine::Routine VarnockGameMode::BonusLevelCountdown()
 {
     // 1.
     int32_t secondsLeft = 30;
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_OBJECTIVES
     if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
         secondsLeft = objectives->m_BonusLevelDuration;
 #endif
@@ -660,11 +667,12 @@ void VarnockGameMode::EndGame(bool isSuccess)
     // 2.
     if (isSuccess)
     {
-#if VARNOCK_RUN_HAS_GATES
-        PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
+#if VARNOCK_RUN_HAS_OBJECTIVES
         // 2.1 Only the kills count toward the milestones.
-        if (objectives)
+        if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
             objectives->RegisterKillsAndCheckMilestone(KillCount);
+#endif
+#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_EFFECTORS
         // 2.2 A bonus level's chests add their coins to the score.
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
@@ -672,7 +680,7 @@ void VarnockGameMode::EndGame(bool isSuccess)
                 std::vector<BonusLevelChest*> chests;
                 generator->GetComponentsInChildren<BonusLevelChest>(chests);
                 for (BonusLevelChest* chest : chests)
-                    KillCount += chest->Coin();
+                    KillCount += chest->Coin;
             }
 #endif
         // 2.3

@@ -31,9 +31,7 @@
 #include "engine/math/Types.h"
 #include "engine/routine/Routine.h"
 
-#if VARNOCK_RUN_HAS_FEVER
-#include "game/economy/RandomMultiplier.h"
-#endif
+#include "game/economy/Multiplier.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 #if VARNOCK_RUN_HAS_TRANSPORT
 #include "game/crowd/PlayerTransporter.h"
 #endif
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
 #include "game/interactables/EffectorsController.h"
 #endif
 
@@ -30,7 +30,7 @@ void VarnockGameModeLoader::DescribeFields(engine::TypeBuilder<VarnockGameModeLo
 #if VARNOCK_RUN_HAS_OPPONENTS
     t.Field("m_OpponentController", &VarnockGameModeLoader::m_OpponentController);
 #endif
-#if VARNOCK_RUN_HAS_GATES
+#if VARNOCK_RUN_HAS_EFFECTORS
     t.Field("m_EffectorsController", &VarnockGameModeLoader::m_EffectorsController);
 #endif
     t.Field("m_Player", &VarnockGameModeLoader::m_Player);

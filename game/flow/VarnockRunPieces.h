@@ -5,6 +5,7 @@
 #define VARNOCK_RUN_HAS_LEVEL 0      // LevelGenerator, LevelChunk, LevelDesignChunk, StepBase
 #define VARNOCK_RUN_HAS_OPPONENTS 0  // OpponentController
 #define VARNOCK_RUN_HAS_TRANSPORT 0  // PlayerTransporter, RunnerMotion, StaticSpawner, PlayerLine, RunnerEndLine
-#define VARNOCK_RUN_HAS_GATES 0      // EffectorsController, BonusLevelChest, PersistentObjectiveManager
-#define VARNOCK_RUN_HAS_FEVER 0      // PlayerFever, ChargedUnitsVisual, Multiplier, RandomMultiplier
+#define VARNOCK_RUN_HAS_EFFECTORS 1  // EffectorsController, BonusLevelChest
+#define VARNOCK_RUN_HAS_OBJECTIVES 0 // PersistentObjectiveManager
+#define VARNOCK_RUN_HAS_FEVER 1      // PlayerFever, ChargedUnitsVisual, Multiplier, RandomMultiplier
 #define VARNOCK_RUN_HAS_SERVICES 0   // Quenby

@@ -8,6 +8,7 @@
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Player.h"
 #include "game/economy/IncrementalCurrency.h"
+#include "game/economy/RandomMultiplier.h"
 
 using StarterKit::GamePhase;
 using StarterKit::GameSubPhase;
@@ -88,11 +89,37 @@ TEST_P(EndGameTwice, PaysAndRaisesThePlayerLevelOnce)
     Mode().EndGame(GetParam().first);
     Mode().EndGame(GetParam().second);
     EXPECT_EQ(Mode().GetCurrentPhase(), GetParam().first ? GamePhase::SUCCESS : GamePhase::FAILURE);
-    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + 10) << "the base reward is paid once";
+    // A win's success panel pays the drawn multiplier on top: base × m in all.
+    const int32_t paid = GetParam().first ? 10 * Mode().LastRewardMultiplierAmount() : 10;
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + paid) << "the level is paid once";
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), GetParam().first ? 1 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(BothOrders, EndGameTwice,
                          ::testing::Values(SecondEnd{true, true}, SecondEnd{true, false}, SecondEnd{false, true}));
+
+// 1.5 per kill, 7 kills: base 10, paid at the end; the success screen pays the drawn ×3 (20 more,
+// "CurrencyGain" 30) and a watched video ×2 (30 more, "CurrencyGain" 60).
+TEST_F(GameSceneFixture, AWonLevelPaysItsBaseThenTheDrawnMultiplierThenTheVideo)
+{
+    SetRewardPerKillToOneAndAHalf();
+    RandomMultiplier onlyThree({Multiplier{3, 1}});
+    Frame();
+    Mode().m_RandomEndRewardMultiplier = &onlyThree;
+    std::vector<int32_t> payments;
+    const engine::ReceiverId id =
+        IncrementalCurrency::onCurrencyChanged.Add([&](int32_t, int32_t difference) { payments.push_back(difference); });
+    PressPlay();
+    Mode().KillCount = 7;
+    Mode().EndGame(true);
+    EXPECT_EQ(Mode().LastRewardMultiplierAmount(), 3);
+    EXPECT_EQ(payments, (std::vector<int32_t>{10, 20})) << "the base at the end, the multiplier as the success panel shows";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::CURRENCY_GAIN_KEY, -1), 30);
+    Mode().GiveRVRewardMultiplier();
+    EXPECT_EQ(payments, (std::vector<int32_t>{10, 20, 30}));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::CURRENCY_GAIN_KEY, -1), 60);
+    IncrementalCurrency::onCurrencyChanged.Remove(id);
+    Mode().m_RandomEndRewardMultiplier = nullptr;
+}
 
 TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
 {
