@@ -36,8 +36,9 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
-    std::string sandbox = "render"; // which devtools sandbox: render | shooter
-    int environment = 0;            // the shooter sandbox's scenery variant, as the debug panel sets it
+    std::string sandbox = "render"; // which devtools sandbox: render | shooter | level
+    int environment = 0;            // the shooter and level sandboxes' scenery variant, as the debug panel sets it
+    int level = 10;                 // the level sandbox's player level
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

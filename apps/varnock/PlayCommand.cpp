@@ -11,8 +11,10 @@
 #include "engine/math/Random.h"
 #include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
+#include "game/devtools/LevelSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
+#include "game/level/LevelGenerator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +142,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
         engine::Random::InitState(options.randomState);
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
+        std::unique_ptr<devtools::LevelSandbox> level;     // likewise
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
         if (options.sandbox == "shooter")
         {
@@ -153,6 +156,20 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                 return 1;
             }
             // As the debug panel's environment option does: every live handler switches.
+            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
+        }
+        else if (options.sandbox == "level")
+        {
+            devtools::LevelSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            sandbox.level = options.level;
+            level = devtools::BuildLevelSandbox(scene, loop, sandbox, error);
+            if (!level)
+            {
+                std::fprintf(stderr, "play: the level sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
             EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
         }
         else
@@ -190,6 +207,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                             backend.Samples());
                 if (devtools::RenderSandboxDirector* d = directorRef.Get())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
+                if (level && level->director)
+                    std::printf("play: level sandbox: level %d, %d arenas, %d finished\n", options.level,
+                                level->generator ? level->generator->ChunkCount() : 0, level->director->m_Finished);
                 if (shooter && shooter->allies)
                     std::printf("play: shooter sandbox: %d allied units in the arena, %d particles drawn\n",
                                 shooter->allies->CurrentUnitCount(), f.particlesDrawn);
