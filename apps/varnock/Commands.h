@@ -36,7 +36,8 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
-    std::string sandbox = "render"; // which devtools sandbox: render | shooter
+    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter
+    std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter sandbox's scenery variant, as the debug panel sets it
 };
 int RunPlay(const PlayOptions& options, const char* argv0);

@@ -39,10 +39,13 @@ int main(int argc, char** argv)
     playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
     playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
     playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
-    playCommand->add_option("--sandbox", play.sandbox, "Sandbox to play: render (the look) or shooter (hold, drag, release)")
+    playCommand->add_option("--sandbox", play.sandbox,
+                            "Play a sandbox instead of the game: render (the look) or shooter (hold, drag, release)")
         ->check(CLI::IsMember({"render", "shooter"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter sandbox's arena (wraps: 0, 1, 2, 3 = 0, ...)");
+    playCommand->add_option("--data-dir", play.dataDir,
+                            "Folder of the preferences and the analytics log (default: the user's data folder)");
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
 
     CLI11_PARSE(app, argc, argv);

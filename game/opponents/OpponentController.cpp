@@ -31,8 +31,8 @@ OpponentController::OpponentController(const OpponentController& other)
 
 OpponentController::~OpponentController() = default;
 
-CrowdController* OpponentController::GetCrowdController() const { return m_CrowdController.Get(); }
-CrowdController* OpponentController::HumanPlayerCrowd() const { return m_HumanPlayerCrowdController.Get(); }
+::CrowdController* OpponentController::CrowdController() const { return m_CrowdController.Get(); }
+::CrowdController* OpponentController::HumanPlayerCrowd() const { return m_HumanPlayerCrowdController.Get(); }
 
 float OpponentController::HumanPlayerChargeSpeed() const
 {

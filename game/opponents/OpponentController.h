@@ -41,10 +41,10 @@ public:
 
     // ---- set in the scene ----
     // The enemy crowd.
-    engine::Ref<CrowdController> m_CrowdController;
+    engine::Ref<::CrowdController> m_CrowdController;
     // The player's charge-speed upgrade.
     engine::Ref<IncrementalFramework::IncrementalData> m_ChargeSpeedIncrementalData;
-    engine::Ref<CrowdController> m_HumanPlayerCrowdController;
+    engine::Ref<::CrowdController> m_HumanPlayerCrowdController;
     engine::Ref<OpponentData> m_Data;
 
     // Gathers every active spawner under `_LevelRoot` (the generated level), resets its ammunition
@@ -61,8 +61,9 @@ public:
     void DisableSpawners(const std::vector<Opponent*>& _Spawners);
 
     const std::vector<engine::Ref<Opponent>>& Opponents() const { return m_Opponents; }
-    CrowdController* GetCrowdController() const;
-    CrowdController* HumanPlayerCrowd() const;
+    // The enemy crowd. (Named as the property it is; the class is ::CrowdController in here.)
+    ::CrowdController* CrowdController() const;
+    ::CrowdController* HumanPlayerCrowd() const;
     // The player's current charge speed divided by the human error offset, units per second.
     float HumanPlayerChargeSpeed() const;
     AOpponentBrain* Brain() const { return m_Brain.get(); }
