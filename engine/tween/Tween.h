@@ -54,8 +54,8 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Game time (the default) or real time; ignored inside a sequence, which sets the clock.
     Tween& SetTime(TweenTime clock);
-    // The tween stops, without callbacks, once `target` is destroyed. Transform tweens are bound to
-    // their transform already; this adds nothing to them but replaces it.
+    // The tween stops, without callbacks, once `target` is destroyed (one target a tween; a
+    // transform tween also stops with its transform, whatever its target).
     Tween& SetTarget(const Object* target);
     Tween& OnComplete(Callback callback);
     Tween& OnStepComplete(Callback callback);

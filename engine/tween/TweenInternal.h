@@ -18,6 +18,7 @@
 namespace engine
 {
 class TweenSystem;
+class Transform;
 
 namespace detail
 {
@@ -43,7 +44,9 @@ enum class TweenState : uint8_t
     Child,   // owned by a sequence
 };
 
-struct TweenSlot
+// Laid out for the frame's pass: what every playing tween reads each frame fills the first cache
+// line, its values the second; callbacks and the sequence links come after.
+struct alignas(64) TweenSlot
 {
     uint32_t generation = 1;
     TweenState state = TweenState::Free;
@@ -59,23 +62,24 @@ struct TweenSlot
     bool hasTarget = false;
     bool hasCurveOwner = false;
 
-    Handle target;                      // the object whose destruction stops the tween
-    Handle curveOwner;                  // the owner of `curve`, likewise
-    const AnimationCurve* curve = nullptr; // the ease, when set
-    TweenSystem* system = nullptr;
-    uint64_t createdFrame = 0;
-
     float delay = 0.0f;
     float duration = 0.0f;
-    int loops = 1; // -1: forever
+    int loops = 1;        // -1: forever
     float elapsed = 0.0f; // since the start, delay included (tweens at the top level)
     int completedLoops = 0;
+    Transform* transform = nullptr; // what a transform tween moves, valid while `transformHandle` is
+    Handle transformHandle;
+    Handle target; // the object whose destruction stops the tween
+    uint64_t createdFrame = 0;
 
     Vector4 from{0.0f}; // position, Euler angles, quaternion (x, y, z, w), scale or value
     Vector4 to{0.0f};
     Vector3 endValue{0.0f}; // the authored end, applied to the start value once captured
     float jumpHeight = 0.0f;
     int jumpCount = 1;
+    TweenSystem* system = nullptr;
+    Handle curveOwner;                     // the owner of `curve`, whose destruction stops the tween
+    const AnimationCurve* curve = nullptr; // the ease, when set
 
     InplaceFunction<void()> onComplete;
     InplaceFunction<void()> onKill;

@@ -29,7 +29,7 @@ bool IsAlive(uint32_t index, uint32_t generation)
 
 Transform* TargetTransform(const TweenSlot& s)
 {
-    return s.hasTarget ? dynamic_cast<Transform*>(Object::FromHandle(s.target)) : nullptr;
+    return s.transform && detail::HandleTable::Get(s.transformHandle) ? s.transform : nullptr;
 }
 
 // The loop a time falls in, and the time inside it; `finished` when the last loop has ended.
@@ -70,6 +70,8 @@ LoopPoint Locate(const TweenSlot& s, float t)
 bool TweenPlayer::TargetsAlive(const TweenSlot& s)
 {
     if (s.hasTarget && !Object::FromHandle(s.target))
+        return false;
+    if (s.transform && !Object::FromHandle(s.transformHandle))
         return false;
     if (s.hasCurveOwner && !Object::FromHandle(s.curveOwner))
         return false;

@@ -96,7 +96,10 @@ int TweenSystem::KillBound(uint32_t targetSlot, uint32_t targetGeneration, bool 
     {
         const uint32_t index = m_Playing[k];
         TweenSlot& s = TweenPool::At(index);
-        if (s.state != TweenState::Playing || s.system != this || s.killed || !s.hasTarget || !(s.target == target))
+        if (s.state != TweenState::Playing || s.system != this || s.killed)
+            continue;
+        const bool bound = (s.hasTarget && s.target == target) || (s.transform && s.transformHandle == target);
+        if (!bound)
             continue;
         ++count;
         if (complete)

@@ -56,7 +56,12 @@ uint32_t StartOn(Transform* transform, TweenKind kind, const Vector3& end, float
     }
     const uint32_t index = StartIn(transform, kind, duration, what);
     if (index != 0)
-        TweenPool::At(index).endValue = end;
+    {
+        TweenSlot& s = TweenPool::At(index);
+        s.endValue = end;
+        s.transform = transform;
+        s.transformHandle = transform->GetHandle();
+    }
     return index;
 }
 } // namespace

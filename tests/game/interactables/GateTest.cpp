@@ -183,6 +183,16 @@ TEST_F(GateTest, ArmingAndDeadUnitsAreSkippedAndStopEndsTheQueries)
     Arm();
     EXPECT_EQ(young->m_LastGateIndex, 0);
 
+    // A unit dead inside the gate, its body still there for the death delay, is not taken.
+    controller->Stop();
+    Unit* dying = StandingAlly({0.0f, 0.0f, 0.0f});
+    Arm();
+    dying->TakeDamage(dying->CurrentLife);
+    controller->Init(std::vector<Ref<Effector>>{gate});
+    Step();
+    EXPECT_EQ(dying->m_LastGateIndex, -1);
+    EXPECT_TRUE(dying->gameObject()->activeInHierarchy()) << "still waiting out its death delay";
+
     controller->Stop();
     Unit* later = StandingAlly({1.0f, 0.0f, 0.0f});
     Step(20);

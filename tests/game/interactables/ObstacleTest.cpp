@@ -5,6 +5,7 @@
 
 #include "engine/render/Render.h"
 #include "game/flow/GameMode.h"
+#include "game/interactables/AttackableVisual.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EndWall.h"
 
@@ -138,6 +139,82 @@ TEST_F(ObstacleTest, ABreakingObstacleLeavesItsParticlesWhereItStood)
     EXPECT_EQ(copies, 1);
 }
 
+class VisualTest : public ObstacleTest
+{
+protected:
+    // A stack under `root` whose 4 markers stand 0.5 apart, from the top state (0) down.
+    AttackableVisual* MakeVisual(GameObject* root, Attackable* attackable, AttackableObstacle* obstacle)
+    {
+        return Author([&] {
+            GameObject* steps = scene().CreateGameObject("Steps");
+            steps->transform()->SetParent(root->transform(), false);
+            auto* visual = root->AddComponent<AttackableVisual>();
+            visual->m_Attackable = attackable;
+            visual->m_Obstacle = obstacle;
+            visual->m_StepsParent = steps->transform();
+            visual->m_MoveEase = Ease::Linear;
+            for (int i = 0; i < 4; ++i)
+            {
+                GameObject* marker = scene().CreateGameObject("Step");
+                marker->transform()->SetParent(steps->transform(), false);
+                marker->transform()->SetLocalPosition({0.0f, 0.5f * static_cast<float>(i), 0.0f});
+                visual->m_Steps.push_back(marker->transform());
+            }
+            return visual;
+        });
+    }
+    static float Height(const AttackableVisual* v) { return v->m_StepsParent->position().y; }
+};
+
+TEST_F(VisualTest, TheStackSinksOneMarkerPerShareOfLifeLostAndNeverRises)
+{
+    struct Case
+    {
+        int32_t lifeAfterHit;
+        int32_t step;  // reached after the hit
+        float height;  // of the stack once the move is over
+    };
+    // Max life 8 over 4 markers: 8 → step 0, 5 → ceil(2.5) = 3 → step 1, 4 → step 2, 1 → step 3;
+    // 0 → step 4, past the last marker: no move. Healing does not raise it.
+    const std::vector<Case> hits = {{8, 0, 0.0f}, {5, 1, -0.5f}, {4, 2, -1.0f}, {6, 2, -1.0f}, {1, 3, -1.5f},
+                                    {0, 3, -1.5f}};
+    GameObject* root = scene().CreateGameObject("Tower");
+    auto* tower = root->AddComponent<Attackable>();
+    tower->m_MaxLife = 8;
+    tower->Init();
+    AttackableVisual* visual = MakeVisual(root, tower, nullptr);
+    for (const Case& c : hits)
+    {
+        tower->CurrentLife = c.lifeAfterHit + 1; // alive, so the hit of 1 is taken
+        tower->TakeDamage(1);
+        EXPECT_EQ(visual->LastStep(), c.step) << "life " << c.lifeAfterHit;
+        for (int i = 0; i < 20; ++i)
+            loop->Tick(0.02f); // 0.4 s: past the 0.3 s move
+        EXPECT_NEAR(Height(visual), c.height, 1e-4f) << "life " << c.lifeAfterHit;
+    }
+}
+
+TEST_F(VisualTest, ABreakableObstacleStepsDownAsUnitsHitIt)
+{
+    AttackableObstacle* obstacle = MakeBreakable(5.0f, 8);
+    AttackableVisual* visual = MakeVisual(obstacle->gameObject(), nullptr, obstacle);
+    StartRound({obstacle});
+    Unit* u = Ally({0.0f, 0.0f, 0.0f});
+    u->CurrentLife = 3; // health 8 → 5: step 1
+    const float top = Height(visual);
+    bool between = false; // seen part way down: the stack moves over frames
+    for (int i = 0; i < 75; ++i)
+    {
+        Step();
+        between = between || (Height(visual) < top - 0.01f && Height(visual) > top - 0.49f);
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(visual->LastStep(), 1);
+    // The stack moved down over frames to the marker's depth below the obstacle.
+    EXPECT_NEAR(Height(visual), obstacle->transform()->position().y - 0.5f, 1e-4f);
+    EXPECT_FALSE(visual->MoveDownTween().IsActive());
+}
+
 class ChestTest : public ObstacleTest
 {
 protected:
@@ -176,13 +253,13 @@ TEST_F(ChestTest, AChestEarnsCoinsForEveryPointOfDamage)
     Unit* u = Ally({0.0f, 0.0f, 0.0f});
     u->CurrentLife = 7;
     Step(75);
-    EXPECT_EQ(chest->Coin, 14);
+    EXPECT_EQ(chest->Coin(), 14);
     EXPECT_EQ(chest->m_CoinDisplay->text(), "14");
     EXPECT_TRUE(chest->m_FX->isPlaying());
     EXPECT_TRUE(chest->m_Animator->IsTriggerSet("Hit"));
     Ally({0.5f, 0.0f, 0.0f});
     Step(75);
-    EXPECT_EQ(chest->Coin, 16);
+    EXPECT_EQ(chest->Coin(), 16);
 }
 
 TEST_F(ChestTest, ABrokenChestKeepsItsCoinsAndTheCounterGoesWhenTheLevelIsWon)
@@ -194,7 +271,7 @@ TEST_F(ChestTest, ABrokenChestKeepsItsCoinsAndTheCounterGoesWhenTheLevelIsWon)
     Step(100);
     EXPECT_FALSE(m_Box->gameObject()->activeSelf()) << "broken";
     EXPECT_TRUE(chest->gameObject()->activeInHierarchy()) << "the chest itself stays to be counted";
-    EXPECT_EQ(chest->Coin, 6);
+    EXPECT_EQ(chest->Coin(), 6);
     StarterKit::GameMode::onGamePhaseChanged.Invoke(StarterKit::GamePhase::GAME);
     EXPECT_TRUE(chest->m_CoinUIObject->activeSelf());
     StarterKit::GameMode::onGamePhaseChanged.Invoke(StarterKit::GamePhase::SUCCESS);
