@@ -220,3 +220,26 @@ TEST_F(PushableBlockTest, AZoneEnrolsOnlyTheLiveUnitsItFindsNow)
     EXPECT_EQ(block->m_AllySidePushers[0].Get(), fresh);
     EXPECT_EQ(dying->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
 }
+
+TEST_F(PushableBlockTest, TheShippedBlockIsPushedByTheCrowdThatOutnumbersTheOther)
+{
+    const GameObject* prefab = ShippedContent().FindPrefab("PushableBlock");
+    ASSERT_TRUE(prefab);
+    GameObject* lane = Instantiate(prefab);
+    lane->transform()->SetPosition({30, 0, 0});
+    auto* shipped = lane->GetComponentInChildren<PushableBlock>();
+    ASSERT_TRUE(shipped);
+    // Ten allies walk into it from behind, four enemies from the front.
+    for (int i = 0; i < 10; ++i)
+        allies->AddUnit({28.5f + 0.7f * static_cast<float>(i % 5), 0, -3.0f - 0.7f * static_cast<float>(i / 5)}, {0, 0, 1},
+                        allies->m_UnitPool.Get(), false);
+    for (int i = 0; i < 4; ++i)
+        enemies->AddUnit({29.0f + 0.7f * static_cast<float>(i), 0, 3.0f}, {0, 0, -1}, enemies->m_UnitPool.Get(), false);
+    const float z0 = shipped->transform()->position().z;
+    Step(100); // 2 s
+    EXPECT_EQ(shipped->AllyCount(), 10);
+    EXPECT_EQ(shipped->EnemyCount(), 4);
+    EXPECT_TRUE(shipped->m_AllySide);
+    EXPECT_GT(shipped->transform()->position().z, z0 + 0.5f) << "towards the enemies";
+    EXPECT_GT(shipped->m_BlockSkinnedMeshRend.Get()->GetBlendShapeWeight(1), 0.0f);
+}
