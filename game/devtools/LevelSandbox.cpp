@@ -230,7 +230,7 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
         if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
             (root->GetComponent<StarterKit::GameModeLoader>() || root->GetComponent<Canvas>()))
             root->SetActive(false);
-    if (follow)
+    if (follow && !options.follow)
         follow->SetEnabled(false);
     if (player)
         player->SetEnabled(false);
@@ -250,7 +250,10 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
 
     loop.Tick(0.0f); // starts: the scenery's look is applied
     director->BuildLevel();
-    PlaceCameraAbove(*generator, *camera->transform(), *camera);
+    if (follow && options.follow)
+        follow->ResetCameraPosition();
+    else
+        PlaceCameraAbove(*generator, *camera->transform(), *camera);
     SpreadOuterGround(scene, *generator);
     return sandbox;
 }
