@@ -92,6 +92,7 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
         devtools::LevelSandboxOptions level;
         level.contentFolder = options.contentFolder;
         level.level = options.level;
+        level.follow = options.follow;
         m_Level = devtools::BuildLevelSandbox(m_Scene, m_Loop, level, error);
         if (!m_Level)
         {

@@ -38,6 +38,7 @@ struct HostSceneOptions
     unsigned randomState = 1;  // the shared Random's seed
     int environment = 0;       // the shooter and level sandboxes' scenery variant
     int level = 10;            // the level sandbox's player level
+    bool follow = false;       // the level sandbox: the follow camera instead of the view from above
 };
 
 class HostScene

@@ -127,6 +127,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         hostOptions.randomState = options.randomState;
         hostOptions.environment = options.environment;
         hostOptions.level = options.level;
+        hostOptions.follow = options.follow;
         std::unique_ptr<HostScene> hostScene = HostScene::Build(backend, hostOptions, error);
         if (!hostScene)
         {

@@ -197,6 +197,7 @@ bool WebHost::Start()
     host.units = std::max(0, varnock_js_query_int("units", host.units));
     host.environment = std::max(0, varnock_js_query_int("environment", host.environment));
     host.level = std::max(1, varnock_js_query_int("level", host.level));
+    host.follow = varnock_js_query_int("follow", 0) != 0;
     m_Scene = HostScene::Build(*m_Backend, host, error);
     if (!m_Scene)
     {
