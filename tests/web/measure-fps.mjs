@@ -1,0 +1,38 @@
+// The browser build's frame rate on one scene, for scripts/measure-web-fps.sh: a page whose
+// drawing buffer is exactly WIDTH × HEIGHT pixels (device pixel ratio 1), Chromium's frame-rate
+// cap lifted, frames counted by the game's hook over SECONDS of wall time after a warm-up.
+// A measurement, not a test.
+//
+//   node measure-fps.mjs [--width 540] [--height 960] [--seconds 8] [--query "sandbox=render&units=2000"]
+import { parseArgs } from "node:util";
+import { launch, startServer, state, waitForFirstFrame } from "./harness.mjs";
+
+const { values } = parseArgs({
+  options: {
+    width: { type: "string", default: "540" },
+    height: { type: "string", default: "960" },
+    seconds: { type: "string", default: "8" },
+    query: { type: "string", default: "sandbox=render&units=2000" },
+  },
+});
+const width = Number(values.width);
+const height = Number(values.height);
+const server = await startServer();
+// Without the cap, requestAnimationFrame runs as fast as frames are drawn.
+const browser = await launch(["--disable-gpu-vsync", "--disable-frame-rate-limit"]);
+try {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await page.goto(`${server.url}?test&${values.query}`);
+  await waitForFirstFrame(page, 60000);
+  await page.waitForTimeout(1500); // shaders compiled, caches warm
+  const t0 = await page.evaluate(() => [performance.now(), Module.varnockTest.state().frames]);
+  await page.waitForTimeout(Number(values.seconds) * 1000);
+  const t1 = await page.evaluate(() => [performance.now(), Module.varnockTest.state().frames]);
+  const s = await state(page);
+  const fps = ((t1[1] - t0[1]) * 1000) / (t1[0] - t0[0]);
+  console.log(`web fps ${fps.toFixed(1)} over ${t1[1] - t0[1]} frames, ${s.canvas[0]} × ${s.canvas[1]} pixels, ${s.samplesPerPixel}× multisampling`);
+} finally {
+  await browser.close();
+  server.stop();
+}
