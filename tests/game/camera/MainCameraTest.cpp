@@ -102,19 +102,22 @@ TEST_F(MainCameraTest, BlendReachesOffsetAndPitchExactlyAndSwitchesToFrameFollow
 
 TEST_F(MainCameraTest, PitchBlendGoesTheShortWay)
 {
+    // From 350 (-10) to 10 degrees: up through 0, never down through 180.
     camera->transform()->SetRotation(Euler(350, 0, 0));
     Resume();
     camera->SetNewParams(camera->m_Offset, 10.0f, 1.0f, false);
-    float maxBelow = 0.0f, minAbove = 360.0f;
+    float previous = -10.0f;
+    bool crossedZero = false;
     for (int i = 0; i < 70; ++i)
     {
         Frames(1);
-        float x = camera->transform()->localEulerAngles().x;
+        const float x = camera->transform()->localEulerAngles().x;
         EXPECT_TRUE(x >= 349.9f || x <= 10.1f) << "went the long way: " << x;
-        if (x > 180.0f)
-            minAbove = std::min(minAbove, x);
-        else
-            maxBelow = std::max(maxBelow, x);
+        const float signedPitch = x > 180.0f ? x - 360.0f : x;
+        EXPECT_GE(signedPitch, previous - 1e-3f) << "the pitch turned back";
+        crossedZero = crossedZero || (previous < 0.0f && signedPitch >= 0.0f);
+        previous = signedPitch;
     }
-    EXPECT_NEAR(maxBelow, 10.0f, 1e-3f);
+    EXPECT_TRUE(crossedZero);
+    EXPECT_NEAR(previous, 10.0f, 1e-3f);
 }
