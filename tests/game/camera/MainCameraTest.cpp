@@ -121,3 +121,31 @@ TEST_F(MainCameraTest, PitchBlendGoesTheShortWay)
     EXPECT_TRUE(crossedZero);
     EXPECT_NEAR(previous, 10.0f, 1e-3f);
 }
+
+// Following in physics steps: the camera moves in the fixed steps only (a frame too short for a
+// step leaves it where it is), by each step's time; following per frame, it moves every frame.
+TEST_F(MainCameraTest, FollowInPhysicsStepsMovesOnlyInTheSteps)
+{
+    for (bool fixedUpdate : {true, false})
+    {
+        SCOPED_TRACE(fixedUpdate ? "in physics steps" : "per frame");
+        camera->m_FixedUpdate = fixedUpdate;
+        camera->m_SmoothTime = 0.2f;
+        if (fixedUpdate)
+            Resume();
+        target->SetPosition({0, 0, 0});
+        camera->ResetCameraPosition();
+        Frames(1, 0.02f); // the accumulator starts each case on a step boundary
+        camera->ResetCameraPosition();
+        target->SetPosition({0, 0, 10});
+        const float before = camera->transform()->position().z;
+        Frames(1, 0.01f); // half a physics step: no step runs in this frame
+        const float afterShort = camera->transform()->position().z;
+        if (fixedUpdate)
+            EXPECT_FLOAT_EQ(afterShort, before) << "no physics step, no follow";
+        else
+            EXPECT_GT(afterShort, before);
+        Frames(1, 0.01f); // completes the step
+        EXPECT_GT(camera->transform()->position().z, afterShort);
+    }
+}
