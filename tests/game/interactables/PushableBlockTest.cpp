@@ -242,4 +242,5 @@ TEST_F(PushableBlockTest, TheShippedBlockIsPushedByTheCrowdThatOutnumbersTheOthe
     EXPECT_TRUE(shipped->m_AllySide);
     EXPECT_GT(shipped->transform()->position().z, z0 + 0.5f) << "towards the enemies";
     EXPECT_GT(shipped->m_BlockSkinnedMeshRend.Get()->GetBlendShapeWeight(1), 0.0f);
+    EXPECT_EQ(shipped->m_DiffText.Get()->text(), "6");
 }
