@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/crowd/Unit.h"
 #include "game/interactables/Pusher.h"
@@ -107,7 +108,7 @@ void PushableBlock::FixedUpdate()
     m_ElapsedPercent = GetElapsedPercent();
     if (m_ElapsedPercent < 0.0f || m_ElapsedPercent > 1.0f)
     {
-        StartRoutine(SinkRoutine());
+        StartSinking();
         return;
     }
     // 5.
@@ -154,20 +155,29 @@ void PushableBlock::ShowDifference(int32_t _Difference)
         label->SetText(std::to_string(_Difference));
 }
 
-engine::Routine PushableBlock::SinkRoutine()
+void PushableBlock::StartSinking()
 {
     m_IsDying = true;
-    engine::Transform* own = transform();
-    const Vector3 start = own->position();
-    const Vector3 end(start.x, m_DeathYPos, start.z);
-    float timer = 0.0f;
-    while (timer < m_DeathDuration)
+    // A sinking time of 0 or less removes the block in this very step, where it stands.
+    if (!(m_DeathDuration > 0.0f))
     {
-        transform()->SetPosition(engine::Lerp(start, end, timer / m_DeathDuration));
-        timer += engine::Time::deltaTime();
-        co_await engine::NextFrame();
+        Die();
+        return;
     }
-    Die();
+    m_Sinking = engine::Tweens::MoveY(transform(), m_DeathYPos, m_DeathDuration)
+                    .SetEase(engine::Ease::Linear)
+                    .SetTarget(this)
+                    .OnComplete([this] {
+                        m_Sinking = {};
+                        Die();
+                    });
+}
+
+void PushableBlock::OnDisable()
+{
+    // Deactivated by other means while it sinks (its arena hidden): the sinking stops with it.
+    m_Sinking.Kill();
+    m_Sinking = {};
 }
 
 void PushableBlock::Die()

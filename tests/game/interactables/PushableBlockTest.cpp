@@ -244,3 +244,22 @@ TEST_F(PushableBlockTest, TheShippedBlockIsPushedByTheCrowdThatOutnumbersTheOthe
     EXPECT_GT(shipped->m_BlockSkinnedMeshRend.Get()->GetBlendShapeWeight(1), 0.0f);
     EXPECT_EQ(shipped->m_DiffText.Get()->text(), "6");
 }
+
+TEST_F(PushableBlockTest, WithNoSinkingTimeTheBlockGoesInTheStepItPassesItsEnd)
+{
+    block->m_DeathDuration = 0.0f;
+    block->m_PushPathEnd.Get()->SetPosition({0, 0, 0.1f}); // just ahead
+    Unit* ally = Standing(UnitType::ALLY, 0);
+    block->AddPusher(ally);
+    const float y = blockObject->transform()->position().y;
+    int steps = 0;
+    while (blockObject->activeSelf() && steps < 100)
+    {
+        Step(1);
+        ++steps;
+    }
+    EXPECT_LE(steps, 22) << "0.1 units at 0.5 units/s, plus the step that sees it past the end";
+    EXPECT_EQ(blockObject->transform()->position().y, y) << "gone without moving down";
+    EXPECT_EQ(block->AllyCount(), 0);
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
+}
