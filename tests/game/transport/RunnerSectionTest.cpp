@@ -210,3 +210,27 @@ TEST_F(RunnerSectionTest, TheEndLineOfAnotherArenaIgnoresTheCarrier)
     runFrom(secondLine - 3.0f);
     EXPECT_EQ(crossings, 2);
 }
+
+TEST_F(RunnerSectionTest, StaticUnitsFaceTheirArenasWayInATurnedArena)
+{
+    // The second arena is turned a quarter to the right: its content is placed after it was made.
+    const GameObject* runnerChunk = ShippedContent().FindPrefab("RunnerChunk");
+    ASSERT_TRUE(runnerChunk);
+    LevelGenerator* generator = scene().CreateGameObject("Level Generator")->AddComponent<LevelGenerator>();
+    generator->m_AngleMinMax = {90.0f, 90.0f};
+    generator->GenerateLevel(LevelGenerator::ChunkList{runnerChunk->GetComponent<LevelDesignChunk>(),
+                                                       runnerChunk->GetComponent<LevelDesignChunk>()});
+    ASSERT_EQ(generator->ChunkCount(), 2);
+    LevelDesignChunk* turned = generator->GetLevelChunks()[1]->LDChunk.Get();
+    ASSERT_TRUE(turned);
+    StaticSpawner* spawner = turned->GetComponentInChildren<StaticSpawner>();
+    ASSERT_TRUE(spawner);
+    spawner->Spawn(5, allies);
+    ASSERT_EQ(allies->CurrentUnitCount(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const Unit* unit = allies->Storage().GetUnit(i);
+        EXPECT_LT(glm::distance(unit->m_Direction, Vector3(1, 0, 0)), 1e-4f) << "along the turned arena";
+        EXPECT_LT(glm::distance(unit->transform()->forward(), Vector3(1, 0, 0)), 1e-4f);
+    }
+}
