@@ -98,12 +98,16 @@ void PushableBlock::FixedUpdate()
     // 2.
     m_Velocity = engine::Vectors::forward * (static_cast<float>(d) * m_VelocityByPusher);
     // 3.
-    const Vector3 from = m_RB.Get() ? m_RB.Get()->position() : own->position();
-    const Vector3 to = from + own->forward() * (m_Velocity.z * dt);
-    if (engine::Rigidbody* rb = m_RB.Get())
-        rb->MovePosition(to);
-    else
-        own->SetPosition(to);
+    //    (A block nobody leads stays where it is without a move, which the physics would read again.)
+    if (d != 0)
+    {
+        const Vector3 from = m_RB.Get() ? m_RB.Get()->position() : own->position();
+        const Vector3 to = from + own->forward() * (m_Velocity.z * dt);
+        if (engine::Rigidbody* rb = m_RB.Get())
+            rb->MovePosition(to);
+        else
+            own->SetPosition(to);
+    }
     // 4.
     m_ElapsedPercent = GetElapsedPercent();
     if (m_ElapsedPercent < 0.0f || m_ElapsedPercent > 1.0f)
@@ -180,7 +184,16 @@ void PushableBlock::OnDisable()
     m_Sinking = {};
 }
 
-void PushableBlock::Die()
+void PushableBlock::OnDestroy()
+{
+    // Destroyed with its arena's content while units still push it (a new level is built): they
+    // go back to their sides' layers now, as their Pusher will find no block to leave when they
+    // are next disabled, and a unit left on a pusher layer would come out of its pool unseen by
+    // the other side.
+    ReleasePushers(false);
+}
+
+void PushableBlock::ReleasePushers(bool _LoseTarget)
 {
     const int allyLayer = LayerOf(m_AllyLayer);
     const int enemyLayer = LayerOf(m_EnemyLayer);
@@ -189,17 +202,24 @@ void PushableBlock::Die()
         {
             if (allyLayer >= 0)
                 unit->gameObject()->SetLayer(allyLayer);
-            unit->SetTarget(nullptr);
+            if (_LoseTarget)
+                unit->SetTarget(nullptr);
         }
     for (const engine::Ref<Unit>& pusher : m_EnnemySidePushers)
         if (Unit* unit = pusher.Get())
         {
             if (enemyLayer >= 0)
                 unit->gameObject()->SetLayer(enemyLayer);
-            unit->SetTarget(nullptr);
+            if (_LoseTarget)
+                unit->SetTarget(nullptr);
         }
     m_AllySidePushers.clear();
     m_EnnemySidePushers.clear();
+}
+
+void PushableBlock::Die()
+{
+    ReleasePushers(true);
     gameObject()->SetActive(false);
 }
 

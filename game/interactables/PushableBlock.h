@@ -8,8 +8,8 @@
 //
 // Pushers move to their side's pusher layer while they push (so the zones, and the other crowd's
 // queries, look past them) and back to their side's layer when released. A pusher leaves the block
-// when its unit's object is disabled (death or return to the pool, see Pusher) or when the block
-// dies.
+// when its unit's object is disabled (death or return to the pool, see Pusher), when the block
+// dies, and when the block is destroyed (its arena's content replaced by a new level).
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
@@ -80,6 +80,8 @@ public:
 
     void Awake() override;
     void OnDisable() override;
+    // Pushers still enrolled go back to their sides' layers.
+    void OnDestroy() override;
     // The block motion.
     void FixedUpdate() override;
 
@@ -95,6 +97,9 @@ public:
     void Die();
 
 private:
+    // Every pusher back on its side's normal layer (and, when asked, without a target); both
+    // lists emptied.
+    void ReleasePushers(bool _LoseTarget);
     // Down to m_DeathYPos over m_DeathDuration (a tween on the block), then Die.
     void StartSinking();
     bool IsAllySide(const Unit& _Unit) const;

@@ -263,3 +263,22 @@ TEST_F(PushableBlockTest, WithNoSinkingTimeTheBlockGoesInTheStepItPassesItsEnd)
     EXPECT_EQ(block->AllyCount(), 0);
     EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
 }
+
+TEST_F(PushableBlockTest, ABlockDestroyedWithItsArenaReleasesItsPushers)
+{
+    // A new level replaces the arena's content while units push: they must not stay on the pusher
+    // layers, or they would come out of their pool again unseen by the other side.
+    Unit* ally = Standing(UnitType::ALLY, 0);
+    Unit* enemy = Standing(UnitType::ENEMY, 0);
+    block->AddPusher(ally);
+    block->AddPusher(enemy);
+    Destroy(blockObject);
+    Step(1);
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
+    EXPECT_EQ(enemy->gameObject()->layer(), CrowdLayers::ENEMY_UNIT);
+    allies->DisableDeathTheatrics = true; // as the level run clears a level
+    allies->ClearUnits();
+    Step(3);
+    EXPECT_TRUE(InPool(ally));
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
+}
