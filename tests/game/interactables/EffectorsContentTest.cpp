@@ -133,8 +133,8 @@ TEST_F(EffectorsContent, TheShippedChestCountsCoinsAndTheEndWallItsProjectiles)
     Ally({0.0f, 0.0f, 0.0f});
     Ally({0.6f, 0.0f, 0.0f});
     Step(100);
-    EXPECT_EQ(chest->Coin(), 2 * chest->m_CoinPerDamageTaken);
-    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), std::to_string(chest->Coin()));
+    EXPECT_EQ(chest->Coin, 2 * chest->m_CoinPerDamageTaken);
+    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), std::to_string(chest->Coin));
     EXPECT_TRUE(w->activeSelf()) << "nobody at the wall";
 }
 
