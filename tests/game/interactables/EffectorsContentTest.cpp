@@ -6,6 +6,9 @@
 #include "game/interactables/AttackableVisual.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EndWall.h"
+#include "game/level/LevelDesignChunk.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -192,5 +195,80 @@ TEST(EffectorsContentFaults, ContentTheEffectorsCannotUseIsRefusedWithWhereAndWh
         EXPECT_EQ(faults[0].pointer, c.pointer);
         EXPECT_NE(faults[0].problem.find(c.problem), std::string::npos) << faults[0].ToString();
     }
+}
+} // namespace
+
+namespace
+{
+class ShippedChunks : public EffectorsContent
+{
+protected:
+    LevelDesignChunk* PlaceChunk(const char* name)
+    {
+        GameObject* g = Place(name, {0.0f, 0.0f, 0.0f});
+        LevelDesignChunk* chunk = g ? g->GetComponent<LevelDesignChunk>() : nullptr;
+        if (chunk)
+            chunk->Init();
+        return chunk;
+    }
+};
+
+TEST_F(ShippedChunks, EveryChunkListsItsEffectorsAndTheCandidatesOfItsSurpriseGates)
+{
+    for (const char* name : {"FightChunk1", "FightChunk2", "FightChunk3", "FightChunk4", "RunnerChunk", "BonusChunk"})
+    {
+        SCOPED_TRACE(name);
+        RebuildAll();
+        LevelDesignChunk* chunk = PlaceChunk(name);
+        ASSERT_NE(chunk, nullptr);
+        std::vector<Effector*> listed;
+        for (const Ref<Effector>& e : chunk->m_Effectors)
+            listed.push_back(e.Get());
+        // Every effector under the chunk is listed (an unlisted one would never be queried), and
+        // the list is numbered nearest first.
+        std::vector<Effector*> present;
+        chunk->GetComponentsInChildren<Effector>(present, true);
+        for (Effector* e : present)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), e), listed.end()) << e->GetObjectName() << " is not listed";
+        for (std::size_t i = 0; i < listed.size(); ++i)
+        {
+            ASSERT_NE(listed[i], nullptr);
+            EXPECT_EQ(listed[i]->m_Index, static_cast<int32_t>(i));
+            if (i > 0)
+            {
+                EXPECT_LE(listed[i - 1]->transform()->position().z, listed[i]->transform()->position().z);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedChunks, TheFirstFightChunkOffersTwoAndThree)
+{
+    LevelDesignChunk* chunk = PlaceChunk("FightChunk1");
+    ASSERT_NE(chunk, nullptr);
+    controller->Init(chunk->m_Effectors);
+    Ally({-3.0f, 0.0f, 5.0f});
+    Step(100);
+    EXPECT_EQ(allies->CurrentUnitCount(), 2) << "through the left gate";
+    Ally({3.0f, 0.0f, 5.0f});
+    Step(100);
+    EXPECT_EQ(allies->CurrentUnitCount(), 5) << "and one through the right";
+}
+
+TEST_F(ShippedChunks, TheBonusChunkHasItsChestsAndItsEndWall)
+{
+    LevelDesignChunk* chunk = PlaceChunk("BonusChunk");
+    ASSERT_NE(chunk, nullptr);
+    std::vector<BonusLevelChest*> chests;
+    chunk->GetComponentsInChildren<BonusLevelChest>(chests);
+    EXPECT_EQ(chests.size(), 6u);
+    EXPECT_NE(chunk->GetComponentInChildren<EndWall>(), nullptr);
+    controller->Init(chunk->m_Effectors);
+    Ally({-3.0f, 0.0f, 5.0f});
+    Step(150);
+    int32_t coins = 0;
+    for (BonusLevelChest* c : chests)
+        coins += c->Coin;
+    EXPECT_EQ(coins, chests[0]->m_CoinPerDamageTaken) << "the ally ran into the first chest of its lane";
 }
 } // namespace
