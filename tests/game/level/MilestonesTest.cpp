@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "game/crowd/CrowdPrefabFactory.h"
 #include "game/level/LevelDesignChunk.h"
 #include "game/level/PersistentObjectiveManager.h"
 
@@ -181,5 +182,30 @@ TEST(MilestonesContent, MilestonesThatCouldNeverBeReachedAreRefusedWithWhereAndW
         EXPECT_EQ(faults[0].pointer, c.pointer);
         EXPECT_NE(faults[0].problem.find(c.problem), std::string::npos) << faults[0].ToString();
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryThousandKills)
+{
+    AssetDatabase content;
+    for (const ContentFault& fault : CrowdPrefabFactory::LoadContent(content, "content"))
+        ADD_FAILURE() << fault.ToString();
+    const GameObject* prefab = content.FindPrefab("KillMilestones");
+    ASSERT_NE(prefab, nullptr);
+    Instantiate(prefab);
+    PersistentObjectiveManager* m = PersistentObjectiveManager::Instance();
+    ASSERT_NE(m, nullptr);
+    // 100, 400, 1000, then every 1000.
+    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 100}, {100, 400}, {399, 400}, {400, 1000},
+                                                           {1000, 2000}, {2999, 3000}};
+    for (const auto& [kills, milestone] : next)
+        EXPECT_EQ(m->GetNextMilestone(kills), milestone) << kills << " kills";
+    EXPECT_EQ(m->BonusLevelDuration(), 30);
+    const auto chunks = m->GetBonusLevelDesignChunks();
+    ASSERT_EQ(chunks.size(), 1u);
+    ASSERT_NE(chunks[0].Get(), nullptr);
+    EXPECT_EQ(chunks[0]->gameObject(), content.FindPrefab("BonusChunk")) << "the bonus chunk's template";
 }
 } // namespace
