@@ -6,6 +6,7 @@
 #include "game/interactables/AttackableVisual.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EndWall.h"
+#include "game/interactables/WorldLabel.h"
 #include "game/level/LevelDesignChunk.h"
 
 #include <algorithm>
@@ -27,11 +28,16 @@ protected:
         EXPECT_NE(original, nullptr) << prefab;
         return original ? Instantiate(original, at, QuaternionIdentity) : nullptr;
     }
-    static std::string LabelOf(const GameObject* g, const char* path)
+    // The text of the world label under `g` whose object is named `name` (the label's canvas is
+    // moved to the scene's root once the label starts, so it is found through its follower).
+    static std::string LabelOf(const GameObject* g, const char* name)
     {
-        const Transform* t = g->transform()->Find(path);
-        const Text* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
-        return text ? text->text() : "(no label at " + std::string(path) + ")";
+        std::vector<WorldLabel*> labels;
+        g->GetComponentsInChildren<WorldLabel>(labels, true);
+        for (const WorldLabel* l : labels)
+            if (l->GetObjectName() == name && l->m_Label)
+                return l->m_Label->text();
+        return "(no label on " + std::string(name) + ")";
     }
 };
 
@@ -47,7 +53,7 @@ TEST_F(EffectorsContent, ShippedGatesShowTheirMultiplierAndMultiply)
         Gate* gate = g->GetComponent<Gate>();
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->CurrentMultiplier(), m);
-        EXPECT_EQ(LabelOf(g, "Label/Text"), "x" + std::to_string(m));
+        EXPECT_EQ(LabelOf(g, g->GetName().c_str()), "x" + std::to_string(m));
         StartRound({gate});
         Ally({0.0f, 0.0f, 0.0f});
         Step(100);
@@ -61,7 +67,7 @@ TEST_F(EffectorsContent, TheShippedSurpriseGateShowsAQuestionMarkOverItsHiddenCa
     ASSERT_NE(g, nullptr);
     auto* surprise = g->GetComponent<SurpriseGate>();
     ASSERT_NE(surprise, nullptr);
-    EXPECT_EQ(LabelOf(g, "Question/Label/Text"), "?");
+    EXPECT_EQ(LabelOf(g, "Question"), "?");
     ASSERT_EQ(surprise->m_Gates.size(), 3u);
     std::vector<Effector*> chunk = {surprise};
     for (const WeightedGate& candidate : surprise->m_Gates)
@@ -91,7 +97,7 @@ TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks
     auto* visual = breakable->GetComponent<AttackableVisual>();
     ASSERT_TRUE(health && visual);
     EXPECT_EQ(health->m_Health, 20);
-    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "20");
+    EXPECT_EQ(LabelOf(breakable, breakable->GetName().c_str()), "20");
     EXPECT_EQ(visual->m_Steps.size(), 4u);
     StartRound({killer->GetComponent<Obstacle>(), health});
 
@@ -101,7 +107,7 @@ TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks
     Step(100);
     EXPECT_FALSE(doomed->IsAlive());
     EXPECT_FALSE(hitter->IsAlive());
-    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "14");
+    EXPECT_EQ(LabelOf(breakable, breakable->GetName().c_str()), "14");
     EXPECT_EQ(visual->LastStep(), 1);
     EXPECT_NEAR(visual->m_StepsParent->position().y, -0.5f, 1e-4f);
 
@@ -130,14 +136,14 @@ TEST_F(EffectorsContent, TheShippedChestCountsCoinsAndTheEndWallItsProjectiles)
     ASSERT_TRUE(c && w);
     auto* chest = c->GetComponent<BonusLevelChest>();
     ASSERT_NE(chest, nullptr);
-    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), "0");
-    EXPECT_EQ(LabelOf(w, "Label/Text"), "0 / 30");
+    EXPECT_EQ(LabelOf(c, c->GetName().c_str()), "0");
+    EXPECT_EQ(LabelOf(w, w->GetName().c_str()), "0 / 30");
     StartRound({chest->m_AttackableComponent.Get()});
     Ally({0.0f, 0.0f, 0.0f});
     Ally({0.6f, 0.0f, 0.0f});
     Step(100);
     EXPECT_EQ(chest->Coin, 2 * chest->m_CoinPerDamageTaken);
-    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), std::to_string(chest->Coin));
+    EXPECT_EQ(LabelOf(c, c->GetName().c_str()), std::to_string(chest->Coin));
     EXPECT_TRUE(w->activeSelf()) << "nobody at the wall";
 }
 
