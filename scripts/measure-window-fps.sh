@@ -22,7 +22,7 @@ fi
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-timeout 600 xvfb-run -a -s "-screen 0 2048x2048x24" "$exe" play --frames "$frames" --units "$units" --report-fps "$@" \
+timeout 600 xvfb-run -a -s "-screen 0 2048x2048x24" "$exe" play --sandbox render --frames "$frames" --units "$units" --report-fps "$@" \
     >"$log" 2>&1 || { cat "$log"; echo "measure-window-fps: varnock play failed" >&2; exit 1; }
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 grep -E '^play: (OpenGL|window fps|per frame)' "$log" || true

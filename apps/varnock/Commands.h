@@ -7,11 +7,21 @@ namespace varnock
 {
 struct SimOptions
 {
+    // The game, played by a bot.
+    std::string bot = "novice"; // idle | novice | skilled
+    int levels = 1;
+    unsigned seed = 1;
+    std::string dataDir; // empty: a fresh temporary folder, removed afterwards
+    std::string report;  // JSON report file; empty: none
+    bool timing = false; // the wall-clock frame cost in the report too (it then differs run to run)
+    // The crowd battle (--battle).
+    bool battle = false;
     float seconds = 10.0f;
     unsigned randomState = 1;
-    float frameTime = 1.0f / 60.0f;
     int unitsPerSide = 300;
-    std::string content = "content"; // the folder the crowd's prefabs and pools are read from
+    // Both.
+    float frameTime = 1.0f / 60.0f;
+    std::string content = "content"; // the content folder
 };
 int RunSim(const SimOptions& options);
 
@@ -36,7 +46,8 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
-    std::string sandbox = "render"; // which devtools sandbox: render | shooter
+    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads
+    std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter sandbox's scenery variant, as the debug panel sets it
 };
 int RunPlay(const PlayOptions& options, const char* argv0);

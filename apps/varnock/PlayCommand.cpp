@@ -11,8 +11,14 @@
 #include "engine/math/Random.h"
 #include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
+#include "game/devtools/AdsSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Progression.h"
+#include "game/flow/VarnockGameMode.h"
+#include "engine/prefs/Prefs.h"
+#include "game/economy/IncrementalCurrency.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,18 +60,25 @@ void ForwardPointer(engine::EventSystem& events)
         events.PointerUp(p);
 }
 
-// One frame: the events (window and script), the interface's pointer, the frame itself.
+// One frame: the events (window and script), the interface's pointer, the frame itself. The game
+// runs its frames through its own set-up (the same one every host uses).
 struct Host
 {
     engine::Window& window;
     engine::PointerScript& script;
     engine::EventSystem& events;
     engine::FrameLoop& loop;
+    GameScene* game = nullptr;
 
     void Frame(float scriptTime, float dt)
     {
         window.PollEvents();
         script.FeedUntil(scriptTime, engine::Screen::height());
+        if (game)
+        {
+            game->Frame(dt);
+            return;
+        }
         engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
         ForwardPointer(events);
         loop.Tick(dt);
@@ -127,9 +140,11 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                     engine::Screen::width(), engine::Screen::height(), window->RefreshRate(),
                     windowOptions.vsync ? "on" : "off");
 
+        if (!options.dataDir.empty())
+            engine::DataFolder::SetPath(options.dataDir);
         engine::Time::Reset();
         engine::Input::Reset();
-        engine::Scene scene("Sandbox");
+        engine::Scene scene(options.sandbox.empty() ? "Game" : "Sandbox");
         engine::Scene::SetActive(&scene);
         engine::FrameLoop loop(scene);
         engine::SceneRenderer renderer(backend);
@@ -140,8 +155,36 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
         engine::Random::InitState(options.randomState);
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
+        std::unique_ptr<GameScene> game;                    // likewise
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
-        if (options.sandbox == "shooter")
+        std::unique_ptr<devtools::AdsSandbox> ads; // likewise
+        if (options.sandbox.empty())
+        {
+            GameSceneOptions gameOptions;
+            gameOptions.contentFolder = content;
+            game = GameScene::Build(scene, loop, gameOptions, error);
+            if (!game)
+            {
+                std::fprintf(stderr, "play: the game cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+            std::printf("play: the game, player level %d, %d coins, saved in %s\n",
+                        StarterKit::Progression::PlayerLevelId() + 1, IncrementalFramework::IncrementalCurrency::GetCurrency(),
+                        engine::DataFolder::Path().c_str());
+        }
+        else if (options.sandbox == "ads")
+        {
+            devtools::AdsSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            if (!(ads = devtools::BuildAdsSandbox(scene, sandbox, error)))
+            {
+                std::fprintf(stderr, "play: the ads sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+        }
+        else if (options.sandbox == "shooter")
         {
             devtools::ShooterSandboxOptions sandbox;
             sandbox.contentFolder = content;
@@ -162,7 +205,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             sandbox.randomState = options.randomState;
             directorRef = devtools::BuildRenderSandbox(scene, sandbox);
         }
-        Host host{*window, script, events, loop};
+        Host host{*window, script, events, loop, game.get()};
 
         if (screenshot)
         {
@@ -190,6 +233,10 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                             backend.Samples());
                 if (devtools::RenderSandboxDirector* d = directorRef.Get())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
+                if (VarnockGameMode* mode = game ? game->Mode() : nullptr)
+                    std::printf("play: game phase %s, arena %d of %d, %d kills, %d allied and %d enemy units\n",
+                                StarterKit::ToString(mode->GetCurrentPhase()), mode->CurrentChunkID + 1, mode->ChunkCount,
+                                mode->KillCount, game->Allies()->CurrentUnitCount(), game->Enemies()->CurrentUnitCount());
                 if (shooter && shooter->allies)
                     std::printf("play: shooter sandbox: %d allied units in the arena, %d particles drawn\n",
                                 shooter->allies->CurrentUnitCount(), f.particlesDrawn);

@@ -1,5 +1,6 @@
-// `varnock sim`: a headless battle of two crowds driven by fixed frame times, reporting live
-// counts and kills every game second and a summary at the end.
+// `varnock sim`: the real game headless, played by a bot through the pointer, level after level,
+// with a progress line per level, a summary table and an optional JSON report. `--battle` runs the
+// older headless battle of two crowds instead, reporting live counts every game second.
 #include "Commands.h"
 
 #include "engine/assets/Assets.h"
@@ -10,8 +11,14 @@
 #include "game/crowd/CrowdBattle.h"
 #include "game/crowd/CrowdPrefabFactory.h"
 
+#include "engine/prefs/Prefs.h"
+#include "game/devtools/GameSim.h"
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace varnock
 {
@@ -26,7 +33,7 @@ void PrintCounts(const CrowdBattleCounts& c)
 }
 } // namespace
 
-int RunSim(const SimOptions& options)
+int RunBattle(const SimOptions& options)
 {
     engine::Time::Reset();
     engine::Random::InitState(options.randomState);
@@ -83,6 +90,90 @@ int RunSim(const SimOptions& options)
                 frames, engine::Time::time(), outcome, end.m_EnemiesKilled, end.m_AlliesKilled,
                 frames > 0 ? 1000.0 * wall / frames : 0.0);
     engine::Scene::SetActive(nullptr);
+    return 0;
+}
+
+int RunSim(const SimOptions& options)
+{
+    if (options.battle)
+        return RunBattle(options);
+    devtools::GameSimOptions sim;
+    sim.contentFolder = options.content;
+    sim.levels = options.levels;
+    sim.seed = options.seed;
+    sim.frameTime = options.frameTime;
+    if (!devtools::ParseBotKind(options.bot, sim.bot))
+    {
+        std::fprintf(stderr, "sim: unknown bot '%s' (idle, novice or skilled)\n", options.bot.c_str());
+        return 2;
+    }
+    // A fresh folder unless one is named, so a sim never touches the player's save.
+    std::string fresh;
+    if (options.dataDir.empty())
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varnock-sim-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+        {
+            std::fprintf(stderr, "sim: cannot make a temporary data folder in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return 1;
+        }
+        fresh = pattern;
+        sim.dataFolder = fresh;
+    }
+    else
+        sim.dataFolder = options.dataDir;
+
+    std::fprintf(stderr, "sim: %s bot, %d level%s, seed %u, data in %s\n", devtools::BotKindName(sim.bot), sim.levels,
+                 sim.levels == 1 ? "" : "s", sim.seed, sim.dataFolder.c_str());
+    const devtools::GameSimResult result = devtools::RunGameSim(sim,
+                                                                [](const devtools::GameSimLevel& l)
+                                                                {
+                                                                    std::fprintf(stderr,
+                                                                                 "level %4d%s  %-8s %7.2f s  arenas %d/%d  kills %5d  "
+                                                                                 "coins %d -> %d\n",
+                                                                                 l.number, l.bonus ? " bonus" : "      ",
+                                                                                 l.outcome.c_str(), l.gameSeconds, l.arenasReached,
+                                                                                 l.arenas, l.kills, l.currencyBefore, l.currencyAfter);
+                                                                });
+    if (!fresh.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(fresh, ignored);
+    }
+
+    // The summary table.
+    int wins = 0, losses = 0, kills = 0;
+    double seconds = 0.0;
+    for (const devtools::GameSimLevel& l : result.levels)
+    {
+        wins += l.outcome == "success";
+        losses += l.outcome == "failure";
+        kills += l.kills;
+        seconds += l.gameSeconds;
+    }
+    const int played = static_cast<int>(result.levels.size());
+    std::printf("%-8s %6s %6s %6s %8s %12s %10s\n", "bot", "levels", "wins", "losses", "kills", "game s/level", "coins");
+    std::printf("%-8s %6d %6d %6d %8d %12.1f %10d\n", devtools::BotKindName(sim.bot), played, wins, losses, kills,
+                played > 0 ? seconds / played : 0.0, played > 0 ? result.levels.back().currencyAfter : 0);
+    std::printf("frame cost: %.1f us per frame over %ld frames, %.0f× real time\n",
+                result.timing.MeanFrameMicroseconds(), result.timing.frames, result.timing.GameSecondsPerWallSecond());
+
+    if (!options.report.empty())
+    {
+        std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
+        out << devtools::GameSimReportJson(sim, result, options.timing ? &result.timing : nullptr);
+        if (!out)
+        {
+            std::fprintf(stderr, "sim: cannot write the report to %s\n", options.report.c_str());
+            return 1;
+        }
+    }
+    if (!result.error.empty())
+    {
+        std::fprintf(stderr, "sim: %s\n", result.error.c_str());
+        return 1;
+    }
     return 0;
 }
 } // namespace varnock

@@ -9,13 +9,21 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     varnock::SimOptions sim;
-    CLI::App* simCommand = app.add_subcommand("sim", "Run the game headless and report what happened");
-    simCommand->add_option("-s,--seconds", sim.seconds, "Game seconds to run")->check(CLI::PositiveNumber);
-    simCommand->add_option("--random", sim.randomState, "State of the shared random generator");
-    simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
-    simCommand->add_option("--units", sim.unitsPerSide, "Units per side in the crowd battle")
-        ->check(CLI::Range(0, 20000));
-    simCommand->add_option("--content", sim.content, "Content folder with the crowd's prefabs (default: content)");
+    CLI::App* simCommand = app.add_subcommand("sim", "Play the game headless with a bot and report every level");
+    simCommand->add_option("--bot", sim.bot, "The player: idle, novice or skilled")
+        ->check(CLI::IsMember({"idle", "novice", "skilled"}));
+    simCommand->add_option("--levels", sim.levels, "Levels to play")->check(CLI::Range(1, 100000));
+    simCommand->add_option("--seed", sim.seed, "Seed of the game's random generator and the bot's");
+    simCommand->add_option("--data-dir", sim.dataDir,
+                           "Folder for the run's preferences and analytics (default: a fresh temporary folder)");
+    simCommand->add_option("--report", sim.report, "Write a JSON report of every level to this file");
+    simCommand->add_flag("--timing", sim.timing, "Put the wall-clock frame cost in the report too");
+    simCommand->add_flag("--battle", sim.battle, "Run the headless battle of two crowds instead of the game");
+    simCommand->add_option("-s,--seconds", sim.seconds, "--battle: game seconds to run")->check(CLI::Range(0.001, 86400.0));
+    simCommand->add_option("--random", sim.randomState, "--battle: state of the shared random generator");
+    simCommand->add_option("--units", sim.unitsPerSide, "--battle: units per side")->check(CLI::Range(0, 20000));
+    simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::Range(0.001, 0.1));
+    simCommand->add_option("--content", sim.content, "Content folder (default: content)");
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
@@ -39,10 +47,13 @@ int main(int argc, char** argv)
     playCommand->add_option("--width", play.width, "Window width")->check(CLI::PositiveNumber);
     playCommand->add_option("--height", play.height, "Window height")->check(CLI::PositiveNumber);
     playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
-    playCommand->add_option("--sandbox", play.sandbox, "Sandbox to play: render (the look) or shooter (hold, drag, release)")
-        ->check(CLI::IsMember({"render", "shooter"}));
+    playCommand->add_option("--sandbox", play.sandbox,
+                            "Play a sandbox instead of the game: render (the look), shooter (hold, drag, release) or ads (the publisher services)")
+        ->check(CLI::IsMember({"render", "shooter", "ads"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter sandbox's arena (wraps: 0, 1, 2, 3 = 0, ...)");
+    playCommand->add_option("--data-dir", play.dataDir,
+                            "Folder of the preferences and the analytics log (default: the user's data folder)");
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
 
     CLI11_PARSE(app, argc, argv);

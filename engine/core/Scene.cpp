@@ -26,6 +26,9 @@ Scene::~Scene()
     for (std::size_t i = m_ObjectList.size(); i-- > 0;)
         if (GameObject* g = m_ObjectList[i]; g && !g->transform()->parent())
             DestroyNow(g);
+    // After the objects, whose OnDisable and OnDestroy may still reach a system.
+    while (!m_Systems.empty())
+        m_Systems.pop_back();
     if (g_Active == this)
         g_Active = nullptr;
 }
@@ -138,6 +141,14 @@ void Scene::RunPendingStarts()
 
 void Scene::CallFixedUpdate() { CallEachStarted(&Component::FixedUpdate); }
 void Scene::CallUpdate() { CallEachStarted(&Component::Update); }
+
+void Scene::UpdateSystems()
+{
+    // A system made during the pass (by another's callback) first runs next frame.
+    const std::size_t n = m_Systems.size();
+    for (std::size_t i = 0; i < n; ++i)
+        m_Systems[i]->FrameUpdate();
+}
 void Scene::CallLateUpdate() { CallEachStarted(&Component::LateUpdate); }
 
 void Scene::CallEachStarted(void (Component::*hook)())

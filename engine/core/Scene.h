@@ -15,9 +15,11 @@
 // tree. A prefab store is a scene that is never resumed: its objects are templates.
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/routine/Routine.h"
 
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,12 @@ public:
 
     RoutineScheduler& Routines() { return m_Routines; }
 
+    // The scene's system of type T (a SceneSystem constructible from Scene&), made on first use.
+    template <class T>
+    T& GetOrAddSystem();
+    // Each system's FrameUpdate, in the order they were made.
+    void UpdateSystems();
+
     // Frame-loop entry points (see loop/FrameLoop.h for the order).
     void RunPendingStarts();
     void CallFixedUpdate();
@@ -101,6 +109,7 @@ private:
     };
     std::vector<Doomed> m_DestroyQueue;
     RoutineScheduler m_Routines;
+    std::vector<std::unique_ptr<SceneSystem>> m_Systems;
     int m_LiveObjects = 0;
     int m_Iterating = 0;
     bool m_Suspended = false;
@@ -137,6 +146,17 @@ void Destroy(const Ref<T>& ref, float delay = 0.0f)
         Destroy(static_cast<Object*>(t), delay);
 }
 void DestroyImmediate(Object* object);
+
+template <class T>
+T& Scene::GetOrAddSystem()
+{
+    static_assert(std::is_base_of_v<SceneSystem, T>, "a scene system derives from SceneSystem");
+    for (const std::unique_ptr<SceneSystem>& system : m_Systems)
+        if (T* found = dynamic_cast<T*>(system.get()))
+            return *found;
+    m_Systems.push_back(std::make_unique<T>(*this));
+    return static_cast<T&>(*m_Systems.back());
+}
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const

@@ -47,6 +47,7 @@ void FrameLoop::Tick(float frameTime)
     // 3.
     scene.RunPendingStarts();
     scene.CallUpdate();
+    scene.UpdateSystems();
     scene.Routines().ResumeFrame();
     scene.CallLateUpdate();
 

@@ -8,7 +8,8 @@
 //   2. Fixed steps while the accumulator holds one, at most kMaxStepsPerFrame: pending starts,
 //      every on component's FixedUpdate, then each fixed-step system (the physics step, then its
 //      trigger-enter callbacks), then routines waiting for the fixed update.
-//   3. Pending starts, Update of every on component, routines whose wait has ended, LateUpdate.
+//   3. Pending starts, Update of every on component, the scene's systems (the tweens, see
+//      core/SceneSystem.h), routines whose wait has ended, LateUpdate.
 //   4. Deferred destruction, then the frame renderer (none when headless).
 // Game time advances by min(frameTime, maximumDeltaTime) × timeScale, so a slow frame slows the
 // game instead of piling up fixed steps.

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefsInternal.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -119,21 +120,29 @@ bool WriteAll(int fd, const char* data, std::size_t size, int& error)
     return true;
 }
 
-// Reads the whole file; false with a reason when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& reason)
+enum class ReadResult
+{
+    Read,
+    Unreadable, // a passing failure (no file descriptors left, an I/O error, a permission): the
+                // content was never seen, so nothing proves it bad
+    Bad,        // what is there was examined and is not a preferences file
+};
+
+// Reads the whole file, with a reason when it cannot.
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& reason)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
     {
         reason = "it cannot be opened: " + ErrnoText(errno);
-        return false;
+        return ReadResult::Unreadable;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0)
     {
         reason = "it cannot be examined: " + ErrnoText(errno);
         ::close(fd);
-        return false;
+        return ReadResult::Unreadable;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize)
     {
@@ -141,7 +150,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& reaso
                  : S_ISREG(st.st_mode) ? "it is larger than a preferences file can be"
                                        : "it is not a regular file";
         ::close(fd);
-        return false;
+        return ReadResult::Bad;
     }
     out.clear();
     char buffer[4096];
@@ -154,7 +163,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& reaso
                 continue;
             reason = "reading it failed: " + ErrnoText(errno);
             ::close(fd);
-            return false;
+            return ReadResult::Unreadable;
         }
         if (n == 0)
             break;
@@ -163,10 +172,24 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string& reaso
         {
             reason = "it is larger than a preferences file can be";
             ::close(fd);
-            return false;
+            return ReadResult::Bad;
         }
     }
     ::close(fd);
+    return ReadResult::Read;
+}
+
+// Removes whatever stands at the temporary file's name (a file, a link — never what it points at —
+// or a folder with its contents): it is ours, and only a write that died leaves it there.
+bool RemoveTemporary(const std::string& temp, std::string& reason)
+{
+    std::error_code error;
+    std::filesystem::remove_all(temp, error);
+    if (error)
+    {
+        reason = error.message();
+        return false;
+    }
     return true;
 }
 
@@ -270,7 +293,21 @@ bool Preferences::SetInt(const std::string& key, int value)
     auto it = m_Entries.find(key);
     if (it != m_Entries.end() && it->second == value && !m_Dirty)
         return true;
+    bool existed = it != m_Entries.end();
+    int previous = existed ? it->second : 0;
     m_Entries[key] = value;
+    if (StoredSize() > static_cast<std::size_t>(kMaxFileSize))
+    {
+        // Written, the store could never be read back: refuse the change rather than lose
+        // everything at the next start.
+        if (existed)
+            m_Entries[key] = previous;
+        else
+            m_Entries.erase(key);
+        Log::Error("Preferences: refused to set a key of " + std::to_string(key.size()) +
+                   " bytes: the file would grow past the 16 MB a preferences file may have");
+        return false;
+    }
     m_Dirty = true;
     return Write();
 }
@@ -305,16 +342,18 @@ void Preferences::Load()
     // A temporary file is what a write left when the process died before its rename: that write
     // never completed, so the file itself holds the last complete state.
     std::string temp = m_FilePath + ".tmp";
-    struct stat st;
-    if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(temp.c_str());
+    std::string reason;
+    if (!RemoveTemporary(temp, reason))
+        Log::Warning("Preferences: could not remove the leftover " + temp + " (" + reason +
+                     "); the next write tries again");
 
+    struct stat st;
     if (::stat(m_FilePath.c_str(), &st) != 0)
     {
         // ENOTDIR: a file stands where a folder on the path should be, so there is no store to
         // read; the first write reports the problem.
         if (errno != ENOENT && errno != ENOTDIR)
-            MoveAside("it cannot be examined: " + ErrnoText(errno));
+            BecomeReadOnly("it cannot be examined: " + ErrnoText(errno));
         return; // no file yet: the defaults
     }
     // Checked before opening: opening a pipe for reading would block.
@@ -325,9 +364,14 @@ void Preferences::Load()
     }
 
     std::string text;
-    std::string reason;
-    if (!ReadWholeFile(m_FilePath, text, reason))
+    switch (ReadWholeFile(m_FilePath, text, reason))
     {
+    case ReadResult::Read:
+        break;
+    case ReadResult::Unreadable:
+        BecomeReadOnly(reason);
+        return;
+    case ReadResult::Bad:
         MoveAside(reason);
         return;
     }
@@ -376,8 +420,39 @@ void Preferences::MoveAside(const std::string& what)
                ") and could not be moved aside (" + ErrnoText(errno) + "); started from defaults");
 }
 
+void Preferences::BecomeReadOnly(const std::string& what)
+{
+    m_ReadOnlyReason = what;
+    Log::Error("Preferences file " + m_FilePath + " could not be read (" + what +
+               "); this session keeps its changes in memory only and leaves the file untouched");
+}
+
+std::size_t Preferences::StoredSize() const
+{
+    return Serialise().size();
+}
+
+std::string Preferences::Serialise() const
+{
+    Json root = {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", Json::object()}};
+    Json& entries = root["entries"];
+    for (const auto& [key, value] : m_Entries)
+        entries[key] = value;
+    // Keys were checked to be UTF-8 on the way in, so "replace" never fires; it only keeps dump()
+    // from ever throwing. Compact: the size limit is on bytes, and indentation would spend them.
+    return root.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 bool Preferences::Write()
 {
+    if (!m_ReadOnlyReason.empty())
+    {
+        // The file may hold the player's progress that could not be read this time: writing
+        // over it would throw that away.
+        Log::Error("Could not save preferences to " + m_FilePath + ": it could not be read at start (" +
+                   m_ReadOnlyReason + "), so it is left untouched; the change lives for this session only");
+        return false;
+    }
     std::string folder = FolderOf(m_FilePath);
     std::string folderError;
     if (!DataFolder::CreateFolder(folder, folderError))
@@ -387,16 +462,24 @@ bool Preferences::Write()
         return false;
     }
 
-    Json root = {{"format", kFormatName}, {"version", kFormatVersion}, {"entries", Json::object()}};
-    Json& entries = root["entries"];
-    for (const auto& [key, value] : m_Entries)
-        entries[key] = value;
-    // Keys were checked to be UTF-8 on the way in, so "replace" never fires; it only keeps dump()
-    // from ever throwing.
-    std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text = Serialise();
+    if (text.size() > static_cast<std::size_t>(kMaxFileSize))
+    {
+        Log::Error("Could not save preferences to " + m_FilePath + ": the file would be larger than 16 MB, "
+                   "which reading refuses; the file keeps its previous content");
+        return false;
+    }
 
+    // The temporary is created fresh: never through a link planted at its name, never reusing an
+    // entry that is already there.
     std::string temp = m_FilePath + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string removeError;
+    if (!RemoveTemporary(temp, removeError))
+    {
+        Log::Error("Could not save preferences: removing the leftover " + temp + " failed: " + removeError);
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         Log::Error("Could not save preferences: creating " + temp + " failed: " + ErrnoText(errno));

@@ -82,6 +82,9 @@ public:
     void SetCenter(bool center) { m_Center = center; }
     float RawCharge() const { return m_Charge; }
     const std::vector<DelayedFire>& DelayedFires() const { return m_DelayedFires; }
+    // Forgets the bursts released but not fired yet (they keep running while the shot is frozen);
+    // the level run drops them when an arena is left.
+    void DropDelayedFires() { m_DelayedFires.clear(); }
     const engine::Vector3& LocalPhysicPosition() const { return m_LocalPhysicPosition; }
     const engine::Vector3& BufferedMovement() const { return m_BufferedMovement; }
 

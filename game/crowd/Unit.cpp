@@ -33,7 +33,12 @@ void Unit::Init()
     m_LastGateIndex = -1;
     Speed = m_BaseSpeed;
     if (engine::Rigidbody* rb = m_RB.Get())
+    {
         rb->SetKinematic(false);
+        // A unit back from its pool still carries its last life's velocity, and above a few hundred
+        // live units its first velocity refresh can be several steps away: it starts from rest.
+        rb->SetVelocity(engine::Vectors::zero);
+    }
     Target = nullptr;
     // 3. The controller has set m_Direction to the spawn direction.
     m_DefaultDirection = m_Direction;

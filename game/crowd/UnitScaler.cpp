@@ -32,8 +32,9 @@ void UnitScaler::OnTakenDamage(int32_t _Damage)
     engine::Transform* target = m_ScaleTarget.Get();
     if (!unit || !target)
         return;
-    // An invulnerable or zero-life template has no meaningful ratio; it keeps full size.
-    const float ratio = unit->m_MaxLife > 0
+    // Only a maximum of 0 has no ratio (a division by zero); it keeps full size. A negative maximum
+    // divides like any other and clamps to the minimum scale.
+    const float ratio = unit->m_MaxLife != 0
                             ? std::clamp(static_cast<float>(unit->CurrentLife) / static_cast<float>(unit->m_MaxLife),
                                          0.0f, 1.0f)
                             : 1.0f;

@@ -88,6 +88,18 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
             scene.ResumeLifecycle();
         return nullptr;
     }
+    // Only the stage is taken: the camera, the carrier with the shooter and the scenery. The rest
+    // of the game scene (its game mode, level, crowds and screens) would play the game around the
+    // sandbox, so it goes before it ever wakes.
+    {
+        static const char* const kStage[] = {"Main Camera", "Player", "Environment"};
+        std::vector<GameObject*> roots;
+        scene.GetRootObjects(roots);
+        for (GameObject* root : roots)
+            if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
+                std::none_of(std::begin(kStage), std::end(kStage), [&](const char* name) { return root->GetName() == name; }))
+                scene.DestroyImmediate(root);
+    }
     Player* player = scene.FindObjectOfType<Player>(true);
     MainCamera* follow = scene.FindObjectOfType<MainCamera>(true);
     Camera* camera = follow ? follow->GetComponent<Camera>() : nullptr;

@@ -5,11 +5,11 @@
 // shooter's feel is tuned (charge speed, burst size, spread, movement) and where an input fault is
 // reproduced; the window (`varnock play --sandbox shooter`) and a headless test both build it.
 //
-// The shooter, its carrier, the camera and the scenery come from content: the game scene
-// (content/scenes/Game.json) with the Shooter prefab (content/prefabs/Shooter.json); so do the
-// units, their effects and pools (CrowdPrefabFactory). The sandbox adds what that scene does not
-// hold yet: the two crowds' controllers and pool manager, the physics world, the arena's walls, the
-// guard group and the play area that takes presses.
+// The shooter, its carrier, the camera and the scenery come from content: the stage of the game
+// scene (content/scenes/Game.json: its camera, carrier and environment, nothing else of it) with the
+// Shooter prefab (content/prefabs/Shooter.json); so do the units, their effects and pools
+// (CrowdPrefabFactory). The sandbox adds its own two crowds' controllers and pool manager, the
+// physics world, the arena's walls, the guard group and the play area that takes presses.
 
 #include "engine/core/Core.h"
 #include "game/crowd/CrowdPrefabFactory.h"

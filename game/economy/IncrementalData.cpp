@@ -68,7 +68,11 @@ bool IncrementalData::IsNextStepBuyable(int32_t _Currency) const
 {
     if (m_MaxStep >= 0 && GetCurrentStep() >= m_MaxStep)
         return false;
-    return _Currency >= GetPrice();
+    const int32_t price = GetPrice();
+    // The currency saturates at the same limit the price does: a saturated price stays out of reach.
+    if (price == PriceMath::UNBUYABLE_PRICE)
+        return false;
+    return _Currency >= price;
 }
 
 void IncrementalData::IncrementStep()

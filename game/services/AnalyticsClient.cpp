@@ -48,6 +48,8 @@ std::string AnalyticsEvent::ToJson() const
         if (value)
             j["value"] = *value;
     }
+    if (!properties.empty())
+        j["properties"] = properties;
     j["time"] = time;
     // Replace, not throw, on invalid UTF-8 in a name: analytics never stops the game.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -77,7 +79,8 @@ AnalyticsClient::~AnalyticsClient()
 }
 
 void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::vector<std::string> progression,
-                                          std::optional<int32_t> score)
+                                          std::optional<int32_t> score,
+                                          std::map<std::string, std::string> properties)
 {
     if (progression.empty() || progression.size() > 3)
     {
@@ -90,15 +93,18 @@ void AnalyticsClient::AddProgressionEvent(ProgressionStatus status, std::vector<
     event.status = status;
     event.progression = std::move(progression);
     event.score = score;
+    event.properties = std::move(properties);
     Record(std::move(event));
 }
 
-void AnalyticsClient::AddCustomEvent(std::string eventName, std::optional<float> value)
+void AnalyticsClient::AddCustomEvent(std::string eventName, std::optional<float> value,
+                                     std::map<std::string, std::string> properties)
 {
     AnalyticsEvent event;
     event.kind = AnalyticsEvent::Kind::Custom;
     event.name = std::move(eventName);
     event.value = value;
+    event.properties = std::move(properties);
     Record(std::move(event));
 }
 

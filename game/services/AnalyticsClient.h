@@ -7,7 +7,8 @@
 // tools can read them back. A line looks like
 //   {"n":3,"type":"progression","status":"Complete","progression":["007"],"score":12,"time":41.5}
 //   {"n":4,"type":"custom","name":"CurrencyPerLevel:120","time":41.5}
-// where "n" counts the session's events from 1 and "time" is the game time in seconds.
+// where "n" counts the session's events from 1 and "time" is the game time in seconds. An event
+// given extra properties carries them as "properties":{"key":"value",...} before "time".
 //
 // A failure to open or write the file is logged once as an error; the events are still kept in
 // memory and the game goes on.
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,9 @@ struct AnalyticsEvent
     std::string name;
     std::optional<float> value;
 
+    // Extra key-value pairs, either kind (written only when there are some).
+    std::map<std::string, std::string> properties;
+
     // The event as the JSON line written to the file (without the line break).
     std::string ToJson() const;
 };
@@ -75,8 +80,10 @@ public:
 
     // One to three progression texts; any other count is refused with an error.
     void AddProgressionEvent(ProgressionStatus status, std::vector<std::string> progression,
-                             std::optional<int32_t> score = std::nullopt);
-    void AddCustomEvent(std::string eventName, std::optional<float> value = std::nullopt);
+                             std::optional<int32_t> score = std::nullopt,
+                             std::map<std::string, std::string> properties = {});
+    void AddCustomEvent(std::string eventName, std::optional<float> value = std::nullopt,
+                        std::map<std::string, std::string> properties = {});
 
     // The most recent events, oldest first.
     const std::deque<AnalyticsEvent>& Events() const { return m_Events; }

@@ -51,7 +51,7 @@ int Play(const std::string& arguments, const fs::path& dir, std::string& output)
     const fs::path log = dir / "play.log";
     // The software GL driver keeps a few allocations until the process ends; they are not ours.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 2048x2048x24\" " +
-                                std::string(VARNOCK_EXECUTABLE) + " play " + arguments + " >" + log.string() +
+                                std::string(VARNOCK_EXECUTABLE) + " play --data-dir " + (dir / "data").string() + " " + arguments + " >" + log.string() +
                                 " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
@@ -87,7 +87,7 @@ TEST_F(PlayScreenshot, SandboxFrameShowsGroundAndBothCrowds)
     // size), then a drag across the arena that no element takes.
     std::ofstream(script) << "0.05 down 270 860\n0.10 up 272 858\n0.20 down 270 400\n0.25 move 300 350\n0.30 up 300 350\n";
     std::string output;
-    const int status = Play("--screenshot " + png.string() + " --frames 24 --units 600 --random 7 --script " + script.string(),
+    const int status = Play("--sandbox render --screenshot " + png.string() + " --frames 24 --units 600 --random 7 --script " + script.string(),
                             dir, output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_TRUE(fs::exists(png)) << output;
@@ -154,10 +154,48 @@ TEST_F(PlayScreenshot, ShooterSandboxFrameShowsTheContentShooterItsBurstAndTheGu
     EXPECT_GE(std::atoi(output.c_str() + at + marker.size()), 10) << output;
 }
 
+// The game itself, as `varnock play` opens it: its main menu, and after a press on PLAY and a
+// charged shot, an arena being fought.
+TEST_F(PlayScreenshot, TheGameOpensInItsMainMenuAndPlayStartsAnArena)
+{
+    const auto count = [](const Image& image, auto&& test) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const unsigned char* p = image.At(x, y);
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return static_cast<double>(n) / (static_cast<double>(image.width) * image.height);
+    };
+    const auto yellow = [](int r, int g, int b) { return r > 220 && g > 170 && b < 110; };
+    const auto blue = [](int r, int g, int b) { return b > r + 80 && b > g + 40; };
+
+    const fs::path menu = dir / "menu.png";
+    std::string output;
+    ASSERT_EQ(Play("--screenshot " + menu.string() + " --frames 20 --random 7", dir, output), 0) << output;
+    EXPECT_NE(output.find("game phase MAIN_MENU"), std::string::npos) << output;
+    const Image menuImage = Read(menu);
+    ASSERT_EQ(menuImage.width, 540);
+    EXPECT_GT(count(menuImage, yellow), 0.06) << "the PLAY button is missing";
+
+    // A tap on PLAY (bottom centre), then a one-second hold in the arena and a release.
+    const fs::path arena = dir / "arena.png";
+    const fs::path script = dir / "play.txt";
+    std::ofstream(script) << "0.10 down 270 728\n0.15 up 270 728\n0.40 down 270 600\n1.40 up 270 600\n";
+    ASSERT_EQ(Play("--screenshot " + arena.string() + " --frames 130 --random 7 --script " + script.string(), dir, output),
+              0)
+        << output;
+    EXPECT_NE(output.find("game phase GAME"), std::string::npos) << output;
+    const Image arenaImage = Read(arena);
+    EXPECT_LT(count(arenaImage, yellow), 0.03) << "the main menu is still up";
+    EXPECT_GT(count(arenaImage, blue), 0.002) << "the burst is missing";
+}
+
 TEST_F(PlayScreenshot, WindowRunsTheAskedFramesAndReportsItsRate)
 {
     std::string output;
-    ASSERT_EQ(Play("--frames 4 --units 50 --report-fps --msaa on", dir, output), 0) << output;
+    ASSERT_EQ(Play("--sandbox render --frames 4 --units 50 --report-fps --msaa on", dir, output), 0) << output;
     // Three frames timed (the first one compiles the driver's shaders), on a real context.
     const std::size_t at = output.find("play: window fps ");
     ASSERT_NE(at, std::string::npos) << output;

@@ -7,7 +7,12 @@
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 using prefs_test::ReadFile;
@@ -17,6 +22,65 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Limits the size of files this process may write, for the scope; the signal a write past it
+// raises is ignored so the write fails with EFBIG instead.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+
+private:
+    rlimit m_Saved{};
+    void (*m_OldHandler)(int) = nullptr;
+};
+
+// Uses up every file descriptor this process may open, for the scope.
+class DescriptorExhaustion
+{
+public:
+    DescriptorExhaustion()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_Saved);
+        rlimit limit = m_Saved;
+        limit.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        m_Descriptors.reserve(256);
+        int first = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (first < 0)
+            return;
+        m_Descriptors.push_back(first);
+        for (;;)
+        {
+            int fd = ::dup(first);
+            if (fd < 0)
+                break;
+            m_Descriptors.push_back(fd);
+        }
+    }
+    ~DescriptorExhaustion()
+    {
+        for (int fd : m_Descriptors)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_Saved);
+    }
+
+private:
+    rlimit m_Saved{};
+    std::vector<int> m_Descriptors;
+};
+
 class PreferencesTest : public ::testing::Test
 {
 protected:
@@ -62,10 +126,10 @@ TEST_F(PreferencesTest, ValuesSurviveARestart)
     EXPECT_EQ(reopened.GetInt("gone", 42), 42);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
-    // The file is plain, versioned JSON a person can read.
+    // The file is plain, versioned JSON a person can read, written compactly.
     std::string text = ReadFile(file);
-    EXPECT_NE(text.find("\"version\": 1"), std::string::npos);
-    EXPECT_NE(text.find("\"PlayerLevel\": -3"), std::string::npos);
+    EXPECT_NE(text.find("\"version\":1"), std::string::npos);
+    EXPECT_NE(text.find("\"PlayerLevel\":-3"), std::string::npos);
 
     ASSERT_TRUE(reopened.DeleteAll());
     EXPECT_EQ(Preferences(file).Count(), 0u);
@@ -229,19 +293,21 @@ TEST_F(PreferencesTest, AFailedWriteKeepsTheMemoryValueAndTheOldFile)
     ASSERT_TRUE(store.SetInt("Coins", 10));
     std::string before = ReadFile(file);
 
-    // A folder in the way of the temporary file makes the write fail (whoever runs the test,
-    // root included).
-    fs::create_directories(file + ".tmp/blocker");
     int hookCalls = 0;
     Preferences::SetAfterWriteHook([&] { ++hookCalls; });
-    EXPECT_FALSE(store.SetInt("Coins", 20));
+    {
+        // A file-size limit of a few bytes makes the write fail, whoever runs the test (root
+        // included), as a full disk would.
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(store.SetInt("Coins", 20));
+    }
     EXPECT_TRUE(log.Contains(LogLevel::Error, file + ".tmp"));
     EXPECT_EQ(store.GetInt("Coins"), 20);
     EXPECT_TRUE(store.HasUnsavedChanges());
     EXPECT_EQ(ReadFile(file), before);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
     EXPECT_EQ(hookCalls, 0);
 
-    fs::remove_all(file + ".tmp");
     EXPECT_TRUE(store.Save());
     EXPECT_FALSE(store.HasUnsavedChanges());
     EXPECT_EQ(hookCalls, 1);
@@ -274,17 +340,127 @@ TEST_F(PreferencesTest, AReadOnlyFolderFailsTheWriteAndKeepsTheOldFile)
     EXPECT_EQ(Preferences(file).GetInt("A"), 1);
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileIsMovedAside)
+TEST_F(PreferencesTest, AFileWithoutReadPermissionIsLeftUntouched)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-    WriteFile(file, R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1}})");
+        GTEST_SKIP() << "permissions do not stop root; AFileThatCannotBeReadIsNeverThrownAway covers the path";
+    const std::string saved = R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1}})";
+    WriteFile(file, saved);
     fs::permissions(file, fs::perms::none);
     Preferences store(file);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be opened: Permission denied"));
-    EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
-    EXPECT_TRUE(store.SetInt("A", 2));
-    EXPECT_EQ(Preferences(file).GetInt("A"), 2);
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    EXPECT_FALSE(store.SetInt("A", 2));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(file), saved);
+}
+
+// A file that could not be read for a passing reason proves nothing about its content: the store
+// keeps changes in memory, refuses every write and leaves the file (the player's progress) alone.
+// Both cases fail for root too.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverThrownAway)
+{
+    const std::string saved = R"({"format": "varnock-preferences", "version": 1, "entries": {"A": 1}})";
+    struct Case
+    {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"no file descriptors left", "Too many open files"},
+                          Case{"a link that loops", "Too many levels of symbolic links"}})
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        log.Clear();
+        bool descriptors = std::string(c.name) == "no file descriptors left";
+        if (descriptors)
+            WriteFile(file, saved);
+        else
+            fs::create_symlink(file, file); // stat() fails with ELOOP
+        std::unique_ptr<Preferences> store;
+        if (descriptors)
+        {
+            DescriptorExhaustion exhausted;
+            store = std::make_unique<Preferences>(file);
+        }
+        else
+            store = std::make_unique<Preferences>(file);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "untouched"));
+        EXPECT_TRUE(store->IsReadOnly());
+        EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+        EXPECT_FALSE(store->SetInt("A", 2));
+        EXPECT_EQ(store->GetInt("A"), 2); // the session goes on with it
+        EXPECT_FALSE(store->Save());
+        if (descriptors)
+        {
+            EXPECT_EQ(ReadFile(file), saved);
+            EXPECT_EQ(Preferences(file).GetInt("A"), 1);
+        }
+        else
+            EXPECT_TRUE(fs::is_symlink(file));
+    }
+}
+
+// Whatever a leftover temporary is, it is removed, and nothing planted at its name is written
+// through: a link there must not make a save overwrite the file it points at.
+TEST_F(PreferencesTest, NothingAtTheTemporaryNameIsWrittenThrough)
+{
+    const std::string victim = folder / "victim.txt";
+    struct Case
+    {
+        const char* name;
+        bool plantBeforeOpening; // left by an earlier run, or planted while the store is open
+        void (*plant)(const std::string& temp, const std::string& victim);
+    };
+    const Case cases[] = {
+        {"a link to another file, left over", true,
+         [](const std::string& temp, const std::string& v) { fs::create_symlink(v, temp); }},
+        {"a link to another file, planted later", false,
+         [](const std::string& temp, const std::string& v) { fs::create_symlink(v, temp); }},
+        {"a dangling link", false,
+         [](const std::string& temp, const std::string& v) { fs::create_symlink(v + ".missing", temp); }},
+        {"a folder with files, left over", true,
+         [](const std::string& temp, const std::string&) { fs::create_directories(temp + "/inside"); }},
+        {"a folder with files, planted later", false,
+         [](const std::string& temp, const std::string&) { fs::create_directories(temp + "/inside"); }},
+        {"a regular file", false, [](const std::string& temp, const std::string&) { WriteFile(temp, "stale"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove_all(file + ".tmp");
+        WriteFile(victim, "keep me");
+        if (c.plantBeforeOpening)
+            c.plant(file + ".tmp", victim);
+        Preferences store(file);
+        if (!c.plantBeforeOpening)
+            c.plant(file + ".tmp", victim);
+        EXPECT_TRUE(store.SetInt("Coins", 7));
+        EXPECT_EQ(ReadFile(victim), "keep me");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(Preferences(file).GetInt("Coins"), 7);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Reading refuses a file over 16 MB, so writing one would lose everything at the next start.
+TEST_F(PreferencesTest, AChangeThatWouldOutgrowTheFileIsRefused)
+{
+    Preferences store(file);
+    ASSERT_TRUE(store.SetInt("Coins", 10));
+    const std::string huge(16 * 1024 * 1024, 'k');
+    std::string before = ReadFile(file);
+    EXPECT_FALSE(store.SetInt(huge, 3));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "16 MB"));
+    EXPECT_FALSE(store.HasKey(huge));
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_TRUE(store.SetInt("Coins", 11)); // the store goes on working
+    EXPECT_EQ(Preferences(file).GetInt("Coins"), 11);
 }
 
 TEST_F(PreferencesTest, TheHookRunsAfterEverySuccessfulWrite)

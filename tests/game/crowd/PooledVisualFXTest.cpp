@@ -87,7 +87,13 @@ TEST_F(PooledVisualFXTest, PlayingAgainStartsOver)
     Step(once / 2);
     fx->Play(); // halfway through: from the start again
     const int again = FramesUntilReturned(pool);
-    EXPECT_GE(again, once - 1);
+    // Each play draws its particles' lifetimes afresh (0.25-0.35 s, up to five frames apart, from
+    // a state that depends on how many systems the process made before), so the restarted play
+    // is held to the shortest whole life a play can have, which a play that went on from halfway
+    // (about once / 2) cannot reach.
+    const int shortestLife = 13; // 0.25 s of 0.02 s frames, rounded up
+    ASSERT_LT(once / 2 + 1, shortestLife);
+    EXPECT_GE(again, shortestLife);
     EXPECT_EQ(fx->PlayCount(), 2);
 }
 

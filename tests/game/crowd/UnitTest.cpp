@@ -1,5 +1,7 @@
 #include "CrowdFixture.h"
 
+#include "game/crowd/UnitScaler.h"
+#include "game/interactables/Attackable.h"
 #include "game/interactables/Effector.h"
 
 #include <cmath>
@@ -140,6 +142,44 @@ TEST_F(UnitTest, ADeadUnitIgnoresContinuousDetection)
     EXPECT_TRUE(u->m_RB->isKinematic());
     u->SetToContinuous(3.0f);
     EXPECT_EQ(u->m_RB->collisionDetectionMode(), CollisionDetectionMode::Discrete);
+}
+
+TEST_F(UnitTest, AUnitBackFromItsPoolStartsFromRest)
+{
+    Unit* u = LoneAlly({0, 0, 0}, {0, 0, 1});
+    u->m_RB->SetVelocity({0, 0, 9});
+    u->Die();
+    u->m_Direction = {1, 0, 0};
+    u->Init();
+    EXPECT_FLOAT_EQ(SpeedOfBody(u), 0.0f) << "no velocity left over from the previous life";
+}
+
+// The size follows CurrentLife / m_MaxLife clamped to 0..1; only a maximum of 0 has no ratio.
+TEST_F(UnitTest, TheScalerFollowsTheLifeRatio)
+{
+    struct Case
+    {
+        int32_t maxLife;
+        int32_t life;
+        float scale; // with m_MinScale 0.5 and a full scale of 1
+    };
+    const Case cases[] = {{10, 10, 1.0f}, {10, 5, 0.75f}, {10, 0, 0.5f}, {-10, 5, 0.5f}, {0, 5, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "max " << c.maxLife << " life " << c.life);
+        engine::GameObject* body = scene().CreateGameObject("scaled");
+        Attackable* life = body->AddComponent<Attackable>();
+        UnitScaler* scaler = body->AddComponent<UnitScaler>();
+        scaler->m_ScaleTarget = body->transform();
+        scaler->m_MinScale = 0.5f;
+        life->m_MaxLife = c.maxLife;
+        Step(); // wakes the scaler, which subscribes to the damage
+        life->CurrentLife = c.life + 1;
+        life->TakeDamage(1);
+        EXPECT_NEAR(body->transform()->localScale().x, c.scale, 1e-5f);
+        engine::Destroy(body);
+        Step();
+    }
 }
 
 TEST_F(UnitTest, InitResetsTheFightStateAndAppliesTheGlobalSize)

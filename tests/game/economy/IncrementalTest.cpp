@@ -71,6 +71,20 @@ TEST(IncrementalPrices, PricesThatOutgrowInt32SaturateInsteadOfWrapping)
     EXPECT_EQ(decaying.GetPriceAtStep(100'000), std::numeric_limits<int32_t>::max());
 }
 
+TEST_F(EconomyTest, APricePastTheIntegerLimitStaysUnbuyableEvenWithTheCurrencyAtTheLimit)
+{
+    IncrementalData steep;
+    steep.m_Key = "Steep";
+    PlayerPrefs::SetInt("Steep", 400); // the next purchase is step 401: 100 × 1.07^400 is far past 2^31
+    IncrementalCurrency::SetCurrency(std::numeric_limits<int32_t>::max());
+    EXPECT_FALSE(steep.IsNextStepBuyable());
+    engine::LogCapture log;
+    steep.Buy();
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(steep.GetCurrentStep(), 400);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Cannot buy next step"));
+}
+
 TEST(EvolutiveValues, FollowTheCurveThenGrowLinearly)
 {
     EvolutiveIncrementalData plain;
@@ -210,9 +224,10 @@ TEST_F(EconomyTest, MaximumStepsOfZeroAndMinusOne)
     EXPECT_FALSE(never.IsNextStepBuyable(1'000'000));
     IncrementalData unlimited;
     unlimited.m_Key = "Unlimited";
+    unlimited.m_PriceMultiplier = 1.0f; // step 500 still costs 100: only the step limit could refuse it
     PlayerPrefs::SetInt("Unlimited", 500);
     EXPECT_FALSE(unlimited.IsMaxStep());
-    EXPECT_TRUE(unlimited.IsNextStepBuyable(std::numeric_limits<int32_t>::max()));
+    EXPECT_TRUE(unlimited.IsNextStepBuyable(100));
     unlimited.IncrementStep();
     EXPECT_EQ(unlimited.GetCurrentStep(), 501);
 }

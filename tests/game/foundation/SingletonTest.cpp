@@ -37,6 +37,16 @@ TEST_F(SingletonTest, SingletonMBFindsTheSceneInstanceAndNeverCreatesOne)
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "There is more than one manager of this type in this scene : TestManager"));
 }
 
+TEST(SingletonWithoutScene, AnswersNullWithAnErrorInsteadOfCrashing)
+{
+    engine::Scene* before = engine::Scene::Active();
+    engine::Scene::SetActive(nullptr);
+    LogCapture log;
+    EXPECT_EQ(TestPopupView::Instance(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no active scene"));
+    engine::Scene::SetActive(before);
+}
+
 TEST_F(SingletonTest, SingletonCreatesANamedInstanceWhenTheSceneHasNone)
 {
     TestPopupView* view = TestPopupView::Instance();

@@ -1,0 +1,198 @@
+#include "game/devtools/GameSim.h"
+
+#include "engine/core/Core.h"
+#include "engine/json/Json.h"
+#include "engine/loop/Loop.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "game/economy/IncrementalCurrency.h"
+#include "game/flow/GameMode.h"
+#include "game/flow/GameScene.h"
+#include "game/flow/Progression.h"
+#include "game/flow/VarnockGameMode.h"
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace varnock::devtools
+{
+namespace
+{
+using StarterKit::GameMode;
+using StarterKit::GamePhase;
+
+// What a level looked like when it started, and where it stands.
+struct LevelWatch
+{
+    bool running = false; // between the press on play and the return to the main menu
+    bool ended = false;   // SUCCESS or FAILURE reached
+    GameSimLevel level;
+    float startedAt = 0.0f;
+    int upgradesAtStart = 0;
+};
+
+double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+} // namespace
+
+GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& progress)
+{
+    GameSimResult result;
+    if (options.dataFolder.empty())
+    {
+        result.error = "no data folder: a sim keeps its preferences apart from the player's";
+        return result;
+    }
+    engine::DataFolder::SetPath(options.dataFolder);
+    engine::Preferences store(engine::Preferences::DefaultFilePath());
+    engine::PlayerPrefs::Use(&store);
+
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Screen::SetSize(540, 960);
+    engine::Random::InitState(options.seed);
+    PlayerBot bot(options.bot, options.seed);
+
+    {
+        engine::Scene scene("Game");
+        engine::Scene::SetActive(&scene);
+        engine::FrameLoop loop(scene);
+        GameSceneOptions sceneOptions;
+        sceneOptions.contentFolder = options.contentFolder;
+        std::string error;
+        std::unique_ptr<GameScene> game = GameScene::Build(scene, loop, sceneOptions, error);
+        if (!game)
+        {
+            result.error = "the game cannot start: " + error;
+        }
+        else
+        {
+            LevelWatch watch;
+            GamePhase lastPhase = GamePhase::MAIN_MENU;
+            float inMenu = 0.0f;
+            const auto wallStart = std::chrono::steady_clock::now();
+            while (static_cast<int>(result.levels.size()) < options.levels)
+            {
+                engine::Input::BeginFrame();
+                bot.Act(*game, options.frameTime);
+                game->Frame(options.frameTime);
+                ++result.timing.frames;
+
+                const GameMode* mode = GameMode::Current();
+                const VarnockGameMode* run = game->Mode();
+                if (!mode || !run)
+                {
+                    result.error = "the game mode is gone";
+                    break;
+                }
+                const GamePhase phase = mode->GetCurrentPhase();
+                const float now = engine::Time::time();
+                if (phase != lastPhase)
+                {
+                    if (phase == GamePhase::GAME && !watch.running)
+                    {
+                        watch = {};
+                        watch.running = true;
+                        watch.startedAt = now;
+                        watch.upgradesAtStart = bot.UpgradesBought();
+                        watch.level.number = StarterKit::Progression::PlayerLevelId() + 1;
+                        watch.level.bonus = run->IsBonusLevel();
+                        watch.level.arenas = run->ChunkCount;
+                        watch.level.currencyBefore = IncrementalFramework::IncrementalCurrency::GetCurrency();
+                    }
+                    else if ((phase == GamePhase::SUCCESS || phase == GamePhase::FAILURE) && watch.running)
+                    {
+                        watch.ended = true;
+                        watch.level.outcome = phase == GamePhase::SUCCESS ? "success" : "failure";
+                        watch.level.gameSeconds = Round2(now - watch.startedAt);
+                        watch.level.kills = run->KillCount;
+                        watch.level.arenasReached = std::min(run->ChunkCount, run->CurrentChunkID + 1);
+                    }
+                    else if (phase == GamePhase::MAIN_MENU && watch.ended)
+                    {
+                        // Back home: every reward of the level has been paid.
+                        watch.level.currencyAfter = IncrementalFramework::IncrementalCurrency::GetCurrency();
+                        watch.level.upgradesBought = bot.UpgradesBought() - watch.upgradesAtStart;
+                        result.levels.push_back(watch.level);
+                        if (progress)
+                            progress(watch.level);
+                        watch = {};
+                    }
+                    lastPhase = phase;
+                    inMenu = 0.0f;
+                }
+                if (phase == GamePhase::MAIN_MENU)
+                {
+                    inMenu += options.frameTime;
+                    if (inMenu > 30.0f)
+                    {
+                        result.error = "stuck in the main menu for 30 game seconds: the bot finds no play button";
+                        break;
+                    }
+                }
+                if (watch.running && !watch.ended && now - watch.startedAt > options.levelTimeLimit)
+                {
+                    watch.level.outcome = "timeout";
+                    watch.level.gameSeconds = Round2(now - watch.startedAt);
+                    watch.level.kills = run->KillCount;
+                    watch.level.arenasReached = std::min(run->ChunkCount, run->CurrentChunkID + 1);
+                    watch.level.currencyAfter = IncrementalFramework::IncrementalCurrency::GetCurrency();
+                    result.levels.push_back(watch.level);
+                    if (progress)
+                        progress(watch.level);
+                    result.error = "level " + std::to_string(watch.level.number) + " still running after " +
+                                   std::to_string(static_cast<int>(options.levelTimeLimit)) + " game seconds";
+                    break;
+                }
+            }
+            result.timing.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            result.timing.gameSeconds = engine::Time::time();
+        }
+        game.reset(); // before the scene it lives in
+        engine::Scene::SetActive(nullptr);
+    }
+    engine::PlayerPrefs::Use(nullptr);
+    engine::DataFolder::SetPath("");
+    engine::Input::Reset();
+    return result;
+}
+
+std::string GameSimReportJson(const GameSimOptions& options, const GameSimResult& result, const GameSimTiming* timing)
+{
+    engine::Json levels = engine::Json::array();
+    int wins = 0, kills = 0;
+    for (const GameSimLevel& l : result.levels)
+    {
+        levels.push_back({{"number", l.number},
+                          {"bonus", l.bonus},
+                          {"outcome", l.outcome},
+                          {"gameSeconds", l.gameSeconds},
+                          {"arenas", l.arenas},
+                          {"arenasReached", l.arenasReached},
+                          {"kills", l.kills},
+                          {"currencyBefore", l.currencyBefore},
+                          {"currencyAfter", l.currencyAfter},
+                          {"upgradesBought", l.upgradesBought}});
+        wins += l.outcome == "success" ? 1 : 0;
+        kills += l.kills;
+    }
+    engine::Json report = {{"bot", BotKindName(options.bot)},
+                           {"seed", options.seed},
+                           {"frameTime", Round2(options.frameTime * 1000.0f) / 1000.0},
+                           {"levels", levels},
+                           {"totals",
+                            {{"levels", static_cast<int>(result.levels.size())},
+                             {"wins", wins},
+                             {"kills", kills},
+                             {"frames", result.timing.frames}}}};
+    if (!result.error.empty())
+        report["error"] = result.error;
+    if (timing)
+        report["timing"] = {{"wallSeconds", timing->wallSeconds},
+                            {"meanFrameMicroseconds", timing->MeanFrameMicroseconds()},
+                            {"gameSecondsPerWallSecond", timing->GameSecondsPerWallSecond()}};
+    return report.dump(2) + "\n";
+}
+} // namespace varnock::devtools

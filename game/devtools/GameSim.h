@@ -1,0 +1,72 @@
+#pragma once
+// GameSim: the real game headless — the game scene every host builds, no renderer, a fixed frame
+// time, as fast as the machine goes — played by a PlayerBot for a number of levels. It records
+// what a balancing pass needs to know of each level: its number, bonus or not, how it ended, how
+// long it took in game seconds, the kills, the currency before and after, the upgrades bought.
+//
+// The run is deterministic: the same content, bot, seed and frame time give the same levels, to
+// the byte of the report (the wall-clock frame cost is kept apart, in GameSimTiming).
+//
+// Preferences and the analytics log live in the data folder given (DataFolder::SetPath); a sim
+// never touches the player's own save unless pointed at it.
+
+#include "game/devtools/PlayerBot.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varnock::devtools
+{
+struct GameSimOptions
+{
+    std::string contentFolder = "content";
+    std::string dataFolder; // required: where the run's preferences and analytics go
+    BotKind bot = BotKind::Novice;
+    int levels = 1;
+    uint32_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+    // A level still running after this many game seconds ends the run as "timeout".
+    float levelTimeLimit = 600.0f;
+};
+
+struct GameSimLevel
+{
+    int number = 0; // the player level it was played at, counting from 1 as the screens show it
+    bool bonus = false;
+    std::string outcome; // "success", "failure" or "timeout"
+    double gameSeconds = 0.0; // to the hundredth
+    int arenas = 0;         // arenas in the level
+    int arenasReached = 0;  // arenas entered before it ended
+    int kills = 0;
+    int currencyBefore = 0;
+    int currencyAfter = 0; // back in the main menu, every reward paid
+    int upgradesBought = 0;
+};
+
+struct GameSimTiming
+{
+    long frames = 0;
+    double wallSeconds = 0.0;
+    float gameSeconds = 0.0f;
+    double MeanFrameMicroseconds() const { return frames > 0 ? wallSeconds * 1e6 / static_cast<double>(frames) : 0.0; }
+    double GameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }
+};
+
+struct GameSimResult
+{
+    std::vector<GameSimLevel> levels;
+    GameSimTiming timing;
+    std::string error; // set when the run could not start or had to stop
+};
+
+// Called once per finished level, as it finishes (for a progress line).
+using GameSimProgress = std::function<void(const GameSimLevel&)>;
+
+// Plays `options.levels` levels. The active scene is replaced for the run and cleared afterwards.
+GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& progress = {});
+
+// The report as JSON text (levels and totals; the timing only when `timing` is given).
+std::string GameSimReportJson(const GameSimOptions& options, const GameSimResult& result, const GameSimTiming* timing);
+} // namespace varnock::devtools

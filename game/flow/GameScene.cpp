@@ -1,0 +1,151 @@
+#include "game/flow/GameScene.h"
+
+#include "game/flow/VarnockGameMode.h"
+#include "game/flow/VarnockGameModeLoader.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/loop/Loop.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/UI.h"
+#include "game/crowd/CrowdController.h"
+#include "game/crowd/Player.h"
+#include "game/crowd/PlayerFever.h"
+#include "game/foundation/PoolManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace varnock
+{
+using namespace engine;
+
+namespace
+{
+std::string Describe(const ContentFaults& faults)
+{
+    std::string text;
+    for (const ContentFault& fault : faults)
+        text += (text.empty() ? "" : "\n") + fault.ToString();
+    return text;
+}
+
+// The game scene's objects that carry `name`, found by the object's name (the crowds are told
+// apart by name only: both are CrowdControllers).
+CrowdController* CrowdNamed(Scene& scene, const char* name)
+{
+    std::vector<CrowdController*> crowds;
+    scene.FindObjectsOfType<CrowdController>(crowds, true);
+    for (CrowdController* crowd : crowds)
+        if (crowd->gameObject()->GetName() == name)
+            return crowd;
+    return nullptr;
+}
+} // namespace
+
+GameScene::GameScene(Scene& scene, FrameLoop& loop) : m_Scene(scene), m_Loop(loop) {}
+
+GameScene::~GameScene()
+{
+    if (Resources::Database() == m_Content.get())
+        Resources::Use(nullptr);
+}
+
+std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const GameSceneOptions& options,
+                                            std::string& error)
+{
+    std::unique_ptr<GameScene> game(new GameScene(scene, loop));
+    game->m_Content = std::make_unique<AssetDatabase>();
+    // The palette, then the folder, as every start reads them.
+    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*game->m_Content, options.contentFolder); !faults.empty())
+    {
+        error = options.contentFolder + " does not load:\n" + Describe(faults);
+        return nullptr;
+    }
+    if (!CrowdPrefabFactory::Load(*game->m_Content, options.unitsPerSide, game->m_Prefabs, error))
+        return nullptr;
+    // The game's lookups by name (the currency's starting amount) go to this content.
+    Resources::Use(game->m_Content.get());
+
+    const bool wasSuspended = scene.IsLifecycleSuspended();
+    scene.SuspendLifecycle();
+    std::vector<GameObject*> rootsBefore;
+    scene.GetRootObjects(rootsBefore);
+    auto fail = [&](std::string why) -> std::unique_ptr<GameScene> {
+        std::vector<GameObject*> roots;
+        scene.GetRootObjects(roots);
+        for (GameObject* root : roots)
+            if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end())
+                scene.DestroyImmediate(root);
+        if (!wasSuspended)
+            scene.ResumeLifecycle();
+        error = std::move(why);
+        return nullptr;
+    };
+
+    if (ContentFaults faults = game->m_Content->BuildScene("Game", scene); !faults.empty())
+        return fail("the game scene does not build:\n" + Describe(faults));
+
+    VarnockGameModeLoader* loader = scene.FindObjectOfType<VarnockGameModeLoader>(true);
+    Player* player = scene.FindObjectOfType<Player>(true);
+    PoolManager* pools = scene.FindObjectOfType<PoolManager>(true);
+    CrowdController* allies = CrowdNamed(scene, "Allies");
+    CrowdController* enemies = CrowdNamed(scene, "Enemies");
+    if (!loader)
+        return fail("scenes/Game.json: no VarnockGameModeLoader (the game mode is loaded by it)");
+    if (!player)
+        return fail("scenes/Game.json: no shooter (a Player component under the object tagged \"Player\")");
+    if (!pools)
+        return fail("scenes/Game.json: no PoolManager (the crowds' units come from its pools)");
+    if (!allies || !enemies)
+        return fail("scenes/Game.json: no CrowdController on an object named \"Allies\" and one named \"Enemies\"");
+
+    // The links content cannot make: the pools and masks of the two sides, and the shooter's crowd.
+    CrowdPrefabFactory::RegisterPools(*pools, game->m_Prefabs);
+    CrowdPrefabFactory::ConfigureController(*allies, UnitType::ALLY, game->m_Prefabs);
+    CrowdPrefabFactory::ConfigureController(*enemies, UnitType::ENEMY, game->m_Prefabs);
+    player->m_CrowdController = allies;
+    // Fever fills from the enemy side's deaths.
+    if (PlayerFever* fever = player->GetComponent<PlayerFever>())
+        fever->m_OpponentCC = enemies;
+
+    game->m_Physics = std::make_unique<PhysicsWorld>(loop);
+    game->m_Events = std::make_unique<EventSystem>(&scene);
+    game->m_Loader = loader;
+    game->m_Player = player;
+    game->m_Allies = allies;
+    game->m_Enemies = enemies;
+
+    // Waking creates the loader, which loads the game mode; the first frame broadcasts MAIN_MENU.
+    if (!wasSuspended)
+        scene.ResumeLifecycle();
+    return game;
+}
+
+VarnockGameMode* GameScene::Mode() const
+{
+    VarnockGameModeLoader* loader = m_Loader.Get();
+    return loader ? dynamic_cast<VarnockGameMode*>(loader->LoadedGameMode()) : nullptr;
+}
+
+VarnockGameModeLoader* GameScene::Loader() const { return m_Loader.Get(); }
+Player* GameScene::Shooter() const { return m_Player.Get(); }
+CrowdController* GameScene::Allies() const { return m_Allies.Get(); }
+CrowdController* GameScene::Enemies() const { return m_Enemies.Get(); }
+
+void GameScene::Frame(float deltaTime)
+{
+    Canvas::SetScreenSize({Screen::width(), Screen::height()});
+    // The frame's pointer, as Input holds it: the press, the drag and the release, in that order
+    // (a tap within one frame is both).
+    const Vector2 p = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0))
+        m_Events->PointerDown(p);
+    else if (Input::GetMouseButton(0))
+        m_Events->PointerMove(p);
+    if (Input::GetMouseButtonUp(0))
+        m_Events->PointerUp(p);
+    m_Loop.Tick(deltaTime);
+}
+} // namespace varnock

@@ -1,0 +1,57 @@
+#pragma once
+// BonusLevelChest: a coin chest of the bonus level. It earns m_CoinPerDamageTaken coins for every
+// point of damage its obstacle takes (the life of every unit that runs into it), shows the sum
+// over itself, flashes and plays its hit animation. The level run controller adds the Coin of
+// every chest still active under the level when a bonus level is won; the counter over the chest
+// is hidden once the level is won.
+//
+// Put the chest on an object that stays active when its obstacle breaks (the obstacle on a child)
+// so that a broken chest's coins still count.
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Core.h"
+#include "game/flow/GamePhase.h"
+
+#include <cstdint>
+
+namespace engine
+{
+class Animator;
+class ParticleSystem;
+class Text;
+} // namespace engine
+class AttackableObstacle;
+
+class BonusLevelChest : public engine::Component
+{
+public:
+    VARNOCK_FIELDS(BonusLevelChest);
+
+    // ---- tunable ----
+    int32_t m_CoinPerDamageTaken = 1;
+    engine::Ref<engine::Text> m_CoinDisplay;
+    engine::Ref<engine::GameObject> m_CoinUIObject;
+    engine::Ref<AttackableObstacle> m_AttackableComponent;
+    engine::Ref<engine::ParticleSystem> m_FX;
+    engine::Ref<engine::Animator> m_Animator;
+
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // Coins collected.
+    int32_t Coin() const { return m_Coin; }
+
+    void OnTakenDamage(int32_t _Damage);
+    void OnGamePhaseChanged(StarterKit::GamePhase _Phase);
+
+private:
+    void ShowCoin();
+
+    int32_t m_Coin = 0;
+    int m_HitTriggerHash = 0;
+    // The obstacle whose hits are counted, as subscribed (the field may be changed later).
+    engine::Ref<AttackableObstacle> m_Subscribed;
+};

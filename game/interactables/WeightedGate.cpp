@@ -1,0 +1,10 @@
+#include "game/interactables/WeightedGate.h"
+
+#include "game/interactables/Effector.h"
+
+void WeightedGate::DescribeFields(engine::TypeBuilder<WeightedGate>& t)
+{
+    t.Field("m_Weight", &WeightedGate::m_Weight);
+    t.Field("m_Effector", &WeightedGate::m_Effector);
+}
+VARNOCK_REGISTER_RECORD(WeightedGate, "WeightedGate");

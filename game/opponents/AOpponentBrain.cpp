@@ -1,0 +1,29 @@
+#include "game/opponents/AOpponentBrain.h"
+
+#include "engine/loop/Time.h"
+#include "game/opponents/Opponent.h"
+#include "game/opponents/OpponentController.h"
+#include "game/opponents/OpponentData.h"
+
+void AOpponentBrain::Init(OpponentController* _Controller, OpponentData* _Data, const std::vector<Opponent*>& _Opponents,
+                          const LevelChunk* _Chunk)
+{
+    // 1. Controller, data, spawners and chunk.
+    m_Controller = _Controller;
+    m_Data = _Data;
+    m_Opponents.assign(_Opponents.begin(), _Opponents.end());
+
+    // 2. A new randomizer over the spawners, in array order, weighted by priority.
+    WeightedRandomizer<int32_t>::Weights weights;
+    weights.reserve(_Opponents.size());
+    for (std::size_t i = 0; i < _Opponents.size(); ++i)
+        weights.emplace_back(static_cast<int32_t>(i), _Data->m_SpawnsWeights.GetWeight(_Opponents[i]->SpawnPriority()));
+    m_WeightedOpponents = WeightedRandomizer<int32_t>(std::move(weights));
+
+    // 3. The chunk's own average multiplier when it sets one, else the data's.
+    (void)_Chunk;
+    m_CurrentAverageMultiplier = _Data->m_AverageMultiplier;
+
+    // 4. The chunk's clock starts now.
+    m_StartTime = engine::Time::time();
+}

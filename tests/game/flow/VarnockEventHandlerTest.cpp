@@ -1,0 +1,21 @@
+// The game's tracker: its number formats and the events it sends.
+#include "game/flow/VarnockEventHandler.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(VarnockEventHandlerFormat, PadsWithZerosAfterTheSign)
+{
+    struct Case
+    {
+        int32_t value;
+        int digits;
+        const char* text;
+    };
+    for (const Case& c : {Case{7, 3, "007"}, Case{123, 3, "123"}, Case{1234, 3, "1234"}, Case{3, 4, "0003"},
+                          Case{0, 3, "000"}, Case{-7, 3, "-007"}, Case{-1234, 3, "-1234"},
+                          Case{INT32_MIN, 3, "-2147483648"}})
+        EXPECT_EQ(VarnockEventHandler::FormatPadded(c.value, c.digits), c.text) << c.value << " in " << c.digits;
+}
+} // namespace

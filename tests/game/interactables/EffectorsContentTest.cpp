@@ -1,0 +1,196 @@
+// The shipped gates, obstacles, chest and end wall: they load with their labels and work when
+// placed in a scene; content the effectors cannot use is refused with where and what.
+#include "EffectorsFixture.h"
+
+#include "engine/render/Render.h"
+#include "game/interactables/AttackableVisual.h"
+#include "game/interactables/BonusLevelChest.h"
+#include "game/interactables/EndWall.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+
+namespace
+{
+class EffectorsContent : public EffectorsFixture
+{
+protected:
+    GameObject* Place(const char* prefab, Vector3 at)
+    {
+        const GameObject* original = ShippedContent().FindPrefab(prefab);
+        EXPECT_NE(original, nullptr) << prefab;
+        return original ? Instantiate(original, at, QuaternionIdentity) : nullptr;
+    }
+    static std::string LabelOf(const GameObject* g, const char* path)
+    {
+        const Transform* t = g->transform()->Find(path);
+        const Text* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+        return text ? text->text() : "(no label at " + std::string(path) + ")";
+    }
+};
+
+TEST_F(EffectorsContent, ShippedGatesShowTheirMultiplierAndMultiply)
+{
+    for (const uint32_t m : {2u, 3u, 5u})
+    {
+        RebuildAll();
+        const std::string name = "GateX" + std::to_string(m);
+        SCOPED_TRACE(name);
+        GameObject* g = Place(name.c_str(), {0.0f, 0.0f, 5.0f});
+        ASSERT_NE(g, nullptr);
+        Gate* gate = g->GetComponent<Gate>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_EQ(gate->CurrentMultiplier(), m);
+        EXPECT_EQ(LabelOf(g, "Label/Text"), "x" + std::to_string(m));
+        StartRound({gate});
+        Ally({0.0f, 0.0f, 0.0f});
+        Step(100);
+        EXPECT_EQ(allies->CurrentUnitCount(), static_cast<int32_t>(m));
+    }
+}
+
+TEST_F(EffectorsContent, TheShippedSurpriseGateShowsAQuestionMarkOverItsHiddenCandidates)
+{
+    GameObject* g = Place("SurpriseGate", {0.0f, 0.0f, 5.0f});
+    ASSERT_NE(g, nullptr);
+    auto* surprise = g->GetComponent<SurpriseGate>();
+    ASSERT_NE(surprise, nullptr);
+    EXPECT_EQ(LabelOf(g, "Question/Label/Text"), "?");
+    ASSERT_EQ(surprise->m_Gates.size(), 3u);
+    std::vector<Effector*> chunk = {surprise};
+    for (const WeightedGate& candidate : surprise->m_Gates)
+    {
+        EXPECT_GT(candidate.m_Weight, 0);
+        ASSERT_NE(candidate.m_Effector.Get(), nullptr);
+        EXPECT_FALSE(candidate.m_Effector->gameObject()->activeSelf());
+        EXPECT_TRUE(candidate.m_Effector->transform()->IsChildOf(g->transform()));
+        chunk.push_back(candidate.m_Effector.Get());
+    }
+    StartRound(chunk);
+    Ally({0.0f, 0.0f, 0.0f});
+    Step(100);
+    EXPECT_TRUE(surprise->IsTriggered);
+    auto* chosen = dynamic_cast<Gate*>(surprise->m_SelectedEffector.Get());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->gameObject()->activeSelf());
+    EXPECT_EQ(allies->CurrentUnitCount(), static_cast<int32_t>(chosen->CurrentMultiplier()));
+}
+
+TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks)
+{
+    GameObject* killer = Place("KillerObstacle", {-3.0f, 0.0f, 5.0f});
+    GameObject* breakable = Place("BreakableObstacle", {3.0f, 0.0f, 5.0f});
+    ASSERT_TRUE(killer && breakable);
+    auto* health = breakable->GetComponent<AttackableObstacle>();
+    auto* visual = breakable->GetComponent<AttackableVisual>();
+    ASSERT_TRUE(health && visual);
+    EXPECT_EQ(health->m_Health, 20);
+    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "20");
+    EXPECT_EQ(visual->m_Steps.size(), 4u);
+    StartRound({killer->GetComponent<Obstacle>(), health});
+
+    Unit* doomed = Ally({-3.0f, 0.0f, 0.0f});
+    Unit* hitter = Ally({3.0f, 0.0f, 0.0f});
+    hitter->CurrentLife = 6; // 20 → 14: ceil(14 / 20 × 4) = 3, one step down
+    Step(100);
+    EXPECT_FALSE(doomed->IsAlive());
+    EXPECT_FALSE(hitter->IsAlive());
+    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "14");
+    EXPECT_EQ(visual->LastStep(), 1);
+    EXPECT_NEAR(visual->m_StepsParent->position().y, -0.5f, 1e-4f);
+
+    Unit* breaker = Ally({3.0f, 0.0f, 0.0f});
+    breaker->CurrentLife = 14;
+    auto puffs = [&] {
+        std::vector<ParticleSystem*> systems;
+        scene().FindObjectsOfType(systems, true);
+        int n = 0;
+        for (ParticleSystem* ps : systems)
+            n += ps->GetObjectName().rfind("ObstacleBreakFX", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 100 && breakable->activeSelf(); ++i)
+        Step();
+    EXPECT_FALSE(breakable->activeSelf());
+    EXPECT_EQ(puffs(), 1) << "the break leaves its particles";
+    Step(100);
+    EXPECT_EQ(puffs(), 0) << "which go once they have died";
+}
+
+TEST_F(EffectorsContent, TheShippedChestCountsCoinsAndTheEndWallItsProjectiles)
+{
+    GameObject* c = Place("CoinChest", {0.0f, 0.0f, 5.0f});
+    GameObject* w = Place("EndWall", {0.0f, 0.0f, 30.0f});
+    ASSERT_TRUE(c && w);
+    auto* chest = c->GetComponent<BonusLevelChest>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), "0");
+    EXPECT_EQ(LabelOf(w, "Label/Text"), "0 / 30");
+    StartRound({chest->m_AttackableComponent.Get()});
+    Ally({0.0f, 0.0f, 0.0f});
+    Ally({0.6f, 0.0f, 0.0f});
+    Step(100);
+    EXPECT_EQ(chest->Coin(), 2 * chest->m_CoinPerDamageTaken);
+    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), std::to_string(chest->Coin()));
+    EXPECT_TRUE(w->activeSelf()) << "nobody at the wall";
+}
+
+const char* const kProject = R"({"layers": {"Ally": 8, "Enemy": 9, "Attackable": 10, "Effector": 11}})";
+
+// A prefab with a box zone (component 0) and `effector` as component 1, and a sphere (component
+// 2) for shape mismatches.
+std::string EffectorPrefab(const std::string& effector)
+{
+    return R"({"root": {"layer": "Effector", "components": [
+        {"type": "BoxCollider", "id": "zone", "isTrigger": true},
+        )" + effector + R"(,
+        {"type": "SphereCollider", "id": "ball", "isTrigger": true}],
+      "children": [{"id": "candidate", "components": [{"type": "BoxCollider", "id": "z2"},
+        {"type": "Gate", "m_EffectCollider": {"component": "z2"}}]}]}})";
+}
+
+TEST(EffectorsContentFaults, ContentTheEffectorsCannotUseIsRefusedWithWhereAndWhat)
+{
+    const struct
+    {
+        std::string effector;
+        const char* pointer;
+        const char* problem;
+    } cases[] = {
+        {R"({"type": "Gate", "m_EffectCollider": {"component": "zone"}, "m_StartMultiplier": 0})",
+         "/root/components/1/m_StartMultiplier", "a gate multiplier of 0"},
+        {R"({"type": "Gate"})", "/root/components/1/m_EffectCollider", "an effector without the shape"},
+        {R"({"type": "Gate", "m_EffectCollider": {"component": "ball"}})", "/root/components/1/m_ColliderType",
+         "a sphere shape queried as a box"},
+        {R"({"type": "SurpriseGate", "m_EffectCollider": {"component": "zone"}, "m_Gates": []})",
+         "/root/components/1/m_Gates", "a surprise gate without candidates"},
+        {R"({"type": "SurpriseGate", "m_EffectCollider": {"component": "zone"},
+             "m_Gates": [{"m_Weight": 0, "m_Effector": {"object": "candidate"}}, {"m_Weight": 0, "m_Effector": {"object": "candidate"}}]})",
+         "/root/components/1/m_Gates", "candidates all weigh 0"},
+        {R"({"type": "SurpriseGate", "m_EffectCollider": {"component": "zone"},
+             "m_Gates": [{"m_Weight": 2, "m_Effector": {"object": "candidate"}}, {"m_Weight": -1, "m_Effector": {"object": "candidate"}}]})",
+         "/root/components/1/m_Gates/1/m_Weight", "a negative weight"},
+        {R"({"type": "SurpriseGate", "m_EffectCollider": {"component": "zone"}, "m_Gates": [{"m_Weight": 1}]})",
+         "/root/components/1/m_Gates/0/m_Effector", "a candidate without its effector"},
+        {R"({"type": "BonusLevelChest"})", "/root/components/1/m_AttackableComponent", "a chest without the obstacle"},
+        {R"({"type": "EndWall", "m_ProjectileLayer": 256})", "/root/components/1/m_TriggerBox",
+         "an end wall without the zone"},
+        {R"({"type": "AttackableVisual", "m_StepsParent": {"object": "candidate"}})", "/root/components/1",
+         "a stepped visual with no life to follow"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.problem);
+        AssetDatabase db;
+        const ContentFaults faults =
+            db.LoadFiles({{"project.json", kProject}, {"prefabs/Bad.json", EffectorPrefab(c.effector)}});
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults.back().ToString());
+        EXPECT_EQ(faults[0].file, "prefabs/Bad.json");
+        EXPECT_EQ(faults[0].pointer, c.pointer);
+        EXPECT_NE(faults[0].problem.find(c.problem), std::string::npos) << faults[0].ToString();
+    }
+}
+} // namespace
