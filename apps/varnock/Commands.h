@@ -49,6 +49,7 @@ struct PlayOptions
     std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads
     std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter sandbox's scenery variant, as the debug panel sets it
+    int skin = 0;                   // the shooter sandbox's launcher skin, as the debug panel sets it
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

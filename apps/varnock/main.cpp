@@ -52,6 +52,8 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"render", "shooter", "ads"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter sandbox's arena (wraps: 0, 1, 2, 3 = 0, ...)");
+    playCommand->add_option("--skin", play.skin,
+                            "Launcher skin of the shooter sandbox's shooter (0 Classic, 1 Twin, 2 Mortar; wraps)");
     playCommand->add_option("--data-dir", play.dataDir,
                             "Folder of the preferences and the analytics log (default: the user's data folder)");
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
