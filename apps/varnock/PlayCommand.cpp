@@ -191,6 +191,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         {
             devtools::ShooterSandboxOptions sandbox;
             sandbox.contentFolder = content;
+            sandbox.skin = options.skin;
             shooter = devtools::BuildShooterSandbox(scene, loop, sandbox, error);
             if (!shooter)
             {
