@@ -141,7 +141,7 @@ void VarnockGameMode::Load(StarterKit::GameModeLoader* gameModeLoader)
 #if VARNOCK_RUN_HAS_OPPONENTS
     // 5.
     if (OpponentController* opponents = loader->m_OpponentController.Get())
-        if (CrowdController* crowd = opponents->GetCrowdController())
+        if (CrowdController* crowd = opponents->m_CrowdController.Get())
             crowd->onUnitDie.Add(this, &VarnockGameMode::OnOpponentUnitDie);
 #endif
 #if VARNOCK_RUN_HAS_SERVICES
@@ -164,7 +164,7 @@ void VarnockGameMode::Unload()
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
         if (OpponentController* opponents = loader->m_OpponentController.Get())
-            if (CrowdController* crowd = opponents->GetCrowdController())
+            if (CrowdController* crowd = opponents->m_CrowdController.Get())
                 crowd->onUnitDie.Remove(this, &VarnockGameMode::OnOpponentUnitDie);
 #else
     (void)loader;
@@ -318,7 +318,7 @@ void VarnockGameMode::OnEnterMainMenu()
     // 8.
     OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
     if (opponents && generator)
-        opponents->Initialize(generator);
+        opponents->InitializeOpponents(generator->gameObject());
 #endif
     // 9.
     if (playerCrowd)
@@ -327,7 +327,7 @@ void VarnockGameMode::OnEnterMainMenu()
         playerCrowd->ClearUnits();
     }
 #if VARNOCK_RUN_HAS_OPPONENTS
-    if (CrowdController* enemyCrowd = opponents ? opponents->GetCrowdController() : nullptr)
+    if (CrowdController* enemyCrowd = opponents ? opponents->m_CrowdController.Get() : nullptr)
     {
         enemyCrowd->DisableDeathTheatrics = true;
         enemyCrowd->ClearUnits();
@@ -348,8 +348,7 @@ void VarnockGameMode::OnEnterInGame()
     Player* player = loader ? loader->m_Player.Get() : nullptr;
 #if VARNOCK_RUN_HAS_OPPONENTS
     // 1. The first arena's opponents start at once.
-    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->ActivateOpponents(0, [this] { OnPointComplete(); });
+    ActivateOpponents(0);
 #endif
     // 2.
     SetPlayerOnTransitionMode(false);
@@ -375,7 +374,7 @@ void VarnockGameMode::OnEnterInGame()
         playerCrowd->DisableDeathTheatrics = false;
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
+        if (CrowdController* enemyCrowd = opponents->m_CrowdController.Get())
             enemyCrowd->DisableDeathTheatrics = false;
 #endif
 }
@@ -467,7 +466,7 @@ void VarnockGameMode::OnPointComplete()
         playerCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
+        if (CrowdController* enemyCrowd = opponents->m_CrowdController.Get())
             enemyCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #endif
 #if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
@@ -531,9 +530,39 @@ void VarnockGameMode::OnInputDownInNewChunk(engine::Vector3 /*position*/)
 {
     StopWaitingForFirstTouch();
 #if VARNOCK_RUN_HAS_OPPONENTS
+    ActivateOpponents(CurrentChunkID);
+#endif
+}
+
+void VarnockGameMode::ActivateOpponents(int32_t chunkIndex)
+{
+#if VARNOCK_RUN_HAS_OPPONENTS && VARNOCK_RUN_HAS_LEVEL
     VarnockGameModeLoader* loader = TypedLoader();
-    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->ActivateOpponents(CurrentChunkID, [this] { OnPointComplete(); });
+    OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
+    LevelGenerator* generator = m_LvlGenerator.Get();
+    if (!opponents || !generator || chunkIndex < 0 || chunkIndex >= generator->ChunkCount())
+        return;
+    LevelChunk* chunk = generator->GetLevelChunk(chunkIndex);
+    if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
+        opponents->ActivateSpawners(content->Opponents, chunk, [this] { OnPointComplete(); });
+#else
+    (void)chunkIndex;
+#endif
+}
+
+void VarnockGameMode::DisableOpponentsInChunk(int32_t chunkIndex)
+{
+#if VARNOCK_RUN_HAS_OPPONENTS && VARNOCK_RUN_HAS_LEVEL
+    VarnockGameModeLoader* loader = TypedLoader();
+    OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
+    LevelGenerator* generator = m_LvlGenerator.Get();
+    if (!opponents || !generator || chunkIndex < 0 || chunkIndex >= generator->ChunkCount())
+        return;
+    LevelChunk* chunk = generator->GetLevelChunk(chunkIndex);
+    if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
+        opponents->DisableSpawners(content->Opponents);
+#else
+    (void)chunkIndex;
 #endif
 }
 
@@ -680,7 +709,7 @@ void VarnockGameMode::EndGame(bool isSuccess)
                 std::vector<BonusLevelChest*> chests;
                 generator->GetComponentsInChildren<BonusLevelChest>(chests);
                 for (BonusLevelChest* chest : chests)
-                    KillCount += chest->Coin;
+                    KillCount += chest->Coin();
             }
 #endif
         // 2.3
@@ -713,9 +742,7 @@ void VarnockGameMode::OnEnterFailure()
     if (VarnockEventHandler* handler = EventHandler())
         handler->OnGainCurrencyInLevel(base, false);
 #if VARNOCK_RUN_HAS_OPPONENTS
-    VarnockGameModeLoader* loader = TypedLoader();
-    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->DisableOpponentsInChunk(CurrentChunkID);
+    DisableOpponentsInChunk(CurrentChunkID);
 #endif
     ChangeSubPhase(GameSubPhase::NONE);
 }
