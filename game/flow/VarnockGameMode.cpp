@@ -141,7 +141,7 @@ void VarnockGameMode::Load(StarterKit::GameModeLoader* gameModeLoader)
 #if VARNOCK_RUN_HAS_OPPONENTS
     // 5.
     if (OpponentController* opponents = loader->m_OpponentController.Get())
-        if (CrowdController* crowd = opponents->m_CrowdController.Get())
+        if (CrowdController* crowd = opponents->CrowdController())
             crowd->onUnitDie.Add(this, &VarnockGameMode::OnOpponentUnitDie);
 #endif
 #if VARNOCK_RUN_HAS_SERVICES
@@ -164,7 +164,7 @@ void VarnockGameMode::Unload()
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
         if (OpponentController* opponents = loader->m_OpponentController.Get())
-            if (CrowdController* crowd = opponents->m_CrowdController.Get())
+            if (CrowdController* crowd = opponents->CrowdController())
                 crowd->onUnitDie.Remove(this, &VarnockGameMode::OnOpponentUnitDie);
 #else
     (void)loader;
@@ -318,7 +318,7 @@ void VarnockGameMode::OnEnterMainMenu()
     // 8.
     OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
     if (opponents && generator)
-        opponents->InitializeOpponents(generator->gameObject());
+        opponents->Initialize(generator);
 #endif
     // 9.
     if (playerCrowd)
@@ -327,7 +327,7 @@ void VarnockGameMode::OnEnterMainMenu()
         playerCrowd->ClearUnits();
     }
 #if VARNOCK_RUN_HAS_OPPONENTS
-    if (CrowdController* enemyCrowd = opponents ? opponents->m_CrowdController.Get() : nullptr)
+    if (CrowdController* enemyCrowd = opponents ? opponents->CrowdController() : nullptr)
     {
         enemyCrowd->DisableDeathTheatrics = true;
         enemyCrowd->ClearUnits();
@@ -374,7 +374,7 @@ void VarnockGameMode::OnEnterInGame()
         playerCrowd->DisableDeathTheatrics = false;
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->m_CrowdController.Get())
+        if (CrowdController* enemyCrowd = opponents->CrowdController())
             enemyCrowd->DisableDeathTheatrics = false;
 #endif
 }
@@ -466,7 +466,7 @@ void VarnockGameMode::OnPointComplete()
         playerCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->m_CrowdController.Get())
+        if (CrowdController* enemyCrowd = opponents->CrowdController())
             enemyCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
 #endif
 #if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
@@ -536,34 +536,16 @@ void VarnockGameMode::OnInputDownInNewChunk(engine::Vector3 /*position*/)
 
 void VarnockGameMode::ActivateOpponents(int32_t chunkIndex)
 {
-#if VARNOCK_RUN_HAS_OPPONENTS && VARNOCK_RUN_HAS_LEVEL
     VarnockGameModeLoader* loader = TypedLoader();
-    OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
-    LevelGenerator* generator = m_LvlGenerator.Get();
-    if (!opponents || !generator || chunkIndex < 0 || chunkIndex >= generator->ChunkCount())
-        return;
-    LevelChunk* chunk = generator->GetLevelChunk(chunkIndex);
-    if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
-        opponents->ActivateSpawners(content->Opponents, chunk, [this] { OnPointComplete(); });
-#else
-    (void)chunkIndex;
-#endif
+    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
+        opponents->ActivateOpponents(chunkIndex, [this] { OnPointComplete(); });
 }
 
 void VarnockGameMode::DisableOpponentsInChunk(int32_t chunkIndex)
 {
-#if VARNOCK_RUN_HAS_OPPONENTS && VARNOCK_RUN_HAS_LEVEL
     VarnockGameModeLoader* loader = TypedLoader();
-    OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
-    LevelGenerator* generator = m_LvlGenerator.Get();
-    if (!opponents || !generator || chunkIndex < 0 || chunkIndex >= generator->ChunkCount())
-        return;
-    LevelChunk* chunk = generator->GetLevelChunk(chunkIndex);
-    if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
-        opponents->DisableSpawners(content->Opponents);
-#else
-    (void)chunkIndex;
-#endif
+    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
+        opponents->DisableOpponentsInChunk(chunkIndex);
 }
 
 void VarnockGameMode::StopWaitingForFirstTouch()

@@ -145,7 +145,7 @@ private:
     // in flight.
     void StopLevelRoutines();
     void StopWaitingForFirstTouch();
-    // The opponent controller's fight of one arena: its spawners start, and OnPointComplete is
+    // The opponent controller's fight of one arena: its spawners start and OnPointComplete is
     // called when the last of them breaks; or they all stop.
     void ActivateOpponents(int32_t chunkIndex);
     void DisableOpponentsInChunk(int32_t chunkIndex);
