@@ -50,6 +50,7 @@ struct PlayOptions
     std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter and level sandboxes' scenery variant, as the debug panel sets it
     int level = 10;                 // the level sandbox's player level
+    bool follow = false;            // the level sandbox: the follow camera instead of the view from above
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

@@ -207,6 +207,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             devtools::LevelSandboxOptions sandbox;
             sandbox.contentFolder = content;
             sandbox.level = options.level;
+            sandbox.follow = options.follow;
             level = devtools::BuildLevelSandbox(scene, loop, sandbox, error);
             if (!level)
             {

@@ -55,6 +55,7 @@ int main(int argc, char** argv)
                             "Scenery variant of the shooter and level sandboxes' arena (wraps: 0, 1, 2, 3 = 0, ...)");
     playCommand->add_option("--level", play.level, "Player level the level sandbox builds a level for")
         ->check(CLI::NonNegativeNumber);
+    playCommand->add_flag("--follow", play.follow, "Level sandbox: the game's follow camera rides with the carrier");
     playCommand->add_option("--data-dir", play.dataDir,
                             "Folder of the preferences and the analytics log (default: the user's data folder)");
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
