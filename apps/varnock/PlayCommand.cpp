@@ -165,6 +165,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         {
             GameSceneOptions gameOptions;
             gameOptions.contentFolder = content;
+            gameOptions.houseAdverts = true;
             game = GameScene::Build(scene, loop, gameOptions, error);
             if (!game)
             {
