@@ -607,7 +607,7 @@ void VarnockGameMode::EndGame(bool isSuccess)
                 std::vector<BonusLevelChest*> chests;
                 generator->GetComponentsInChildren<BonusLevelChest>(chests);
                 for (BonusLevelChest* chest : chests)
-                    KillCount += chest->Coin();
+                    KillCount += chest->Coin;
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());
