@@ -59,6 +59,7 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
     {
         GameSceneOptions game;
         game.contentFolder = options.contentFolder;
+        game.houseAdverts = options.houseAdverts;
         m_Game = GameScene::Build(m_Scene, m_Loop, game, error);
         if (!m_Game)
             error = "the game cannot start: " + error;
@@ -77,6 +78,7 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
     {
         devtools::ShooterSandboxOptions shooter;
         shooter.contentFolder = options.contentFolder;
+        shooter.skin = options.skin;
         m_Shooter = devtools::BuildShooterSandbox(m_Scene, m_Loop, shooter, error);
         if (!m_Shooter)
         {

@@ -39,6 +39,8 @@ struct HostSceneOptions
     int environment = 0;       // the shooter and level sandboxes' scenery variant
     int level = 10;            // the level sandbox's player level
     bool follow = false;       // the level sandbox: the follow camera instead of the view from above
+    int skin = 0;              // the shooter sandbox's launcher skin
+    bool houseAdverts = true;  // the game: the publisher's house adverts (off for bots and replays)
 };
 
 class HostScene

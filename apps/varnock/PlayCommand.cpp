@@ -128,6 +128,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         hostOptions.environment = options.environment;
         hostOptions.level = options.level;
         hostOptions.follow = options.follow;
+        hostOptions.skin = options.skin;
         std::unique_ptr<HostScene> hostScene = HostScene::Build(backend, hostOptions, error);
         if (!hostScene)
         {

@@ -202,6 +202,7 @@ bool WebHost::Start(std::string& why)
     host.environment = std::max(0, varnock_js_query_int("environment", host.environment));
     host.level = std::max(1, varnock_js_query_int("level", host.level));
     host.follow = varnock_js_query_int("follow", 0) != 0;
+    host.skin = std::max(0, varnock_js_query_int("skin", host.skin));
     m_Scene = HostScene::Build(*m_Backend, host, error);
     if (!m_Scene)
     {
