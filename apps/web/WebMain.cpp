@@ -165,6 +165,7 @@ bool WebHost::CreateContext()
 bool WebHost::Start(std::string& why)
 {
     why = "This browser cannot run the game: it needs WebGL 2";
+    m_Canvas.SetMaxPixelRatio(varnock_js_query_int("maxpixelratio", static_cast<int>(WebCanvas::kMaxPixelRatio)));
     m_Canvas.Update();
     engine::Screen::SetSize(m_Canvas.width(), m_Canvas.height());
     if (!CreateContext())

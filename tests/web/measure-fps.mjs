@@ -1,9 +1,10 @@
-// The browser build's frame rate on one scene, for scripts/measure-web-fps.sh: a page whose
-// drawing buffer is exactly WIDTH × HEIGHT pixels (device pixel ratio 1), Chromium's frame-rate
-// cap lifted, frames counted by the game's hook over SECONDS of wall time after a warm-up.
-// A measurement, not a test.
+// The browser build's frame rate on one scene, for scripts/measure-web-fps.sh: a page of WIDTH ×
+// HEIGHT CSS pixels at device pixel ratio RATIO (1: the drawing buffer is exactly WIDTH × HEIGHT),
+// Chromium's frame-rate cap lifted, frames counted by the game's hook over SECONDS of wall time
+// after a warm-up. A measurement, not a test.
 //
-//   node measure-fps.mjs [--width 540] [--height 960] [--seconds 8] [--query "sandbox=render&units=2000"]
+//   node measure-fps.mjs [--width 540] [--height 960] [--ratio 1] [--seconds 8] [--query "sandbox=render&units=2000"]
+//   node measure-fps.mjs --width 390 --height 844 --ratio 3 --query "maxpixelratio=3"   # the game, uncapped
 import { parseArgs } from "node:util";
 import { launch, startServer, state, waitForFirstFrame } from "./harness.mjs";
 
@@ -13,6 +14,7 @@ const { values } = parseArgs({
     height: { type: "string", default: "960" },
     seconds: { type: "string", default: "8" },
     query: { type: "string", default: "sandbox=render&units=2000" },
+    ratio: { type: "string", default: "1" },
   },
 });
 const width = Number(values.width);
@@ -21,7 +23,7 @@ const server = await startServer();
 // Without the cap, requestAnimationFrame runs as fast as frames are drawn.
 const browser = await launch(["--disable-gpu-vsync", "--disable-frame-rate-limit"]);
 try {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: Number(values.ratio), hasTouch: true, isMobile: true });
   const page = await context.newPage();
   await page.goto(`${server.url}?test&${values.query}`);
   await waitForFirstFrame(page, 60000);
