@@ -25,15 +25,23 @@ const browser = await launch(["--disable-gpu-vsync", "--disable-frame-rate-limit
 try {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: Number(values.ratio), hasTouch: true, isMobile: true });
   const page = await context.newPage();
+  page.on("console", (m) => m.type() === "error" && console.error(`page: ${m.text()}`));
+  page.on("pageerror", (e) => console.error(`page: ${e.message}`));
   await page.goto(`${server.url}?test&${values.query}`);
   await waitForFirstFrame(page, 60000);
   await page.waitForTimeout(1500); // shaders compiled, caches warm
   const t0 = await page.evaluate(() => [performance.now(), Module.varnockTest.state().frames]);
-  await page.waitForTimeout(Number(values.seconds) * 1000);
+  // The game's own share of a frame (its update and its GL calls, in the page's thread), sampled.
+  const cpu = [];
+  const end = Date.now() + Number(values.seconds) * 1000;
+  while (Date.now() < end) {
+    cpu.push((await state(page)).lastFrameCpuMs);
+    await page.waitForTimeout(100);
+  }
   const t1 = await page.evaluate(() => [performance.now(), Module.varnockTest.state().frames]);
   const s = await state(page);
   const fps = ((t1[1] - t0[1]) * 1000) / (t1[0] - t0[0]);
-  console.log(`web fps ${fps.toFixed(1)} over ${t1[1] - t0[1]} frames, ${s.canvas[0]} × ${s.canvas[1]} pixels, ${s.samplesPerPixel}× multisampling`);
+  console.log(`web fps ${fps.toFixed(1)} over ${t1[1] - t0[1]} frames, ${s.canvas[0]} × ${s.canvas[1]} pixels, ${s.samplesPerPixel}× multisampling, ${(cpu.reduce((a, b) => a + b, 0) / cpu.length).toFixed(1)} ms of game code per frame`);
 } finally {
   await browser.close();
   server.stop();
