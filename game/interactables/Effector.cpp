@@ -24,20 +24,24 @@ void Effector::DescribeFields(engine::TypeBuilder<Effector>& t)
     t.Field("m_ColliderType", &Effector::m_ColliderType);
     t.Field("m_Index", &Effector::m_Index);
     t.Validate([](const Effector& e, engine::Validation& v) {
-        // The effectors controller queries this shape; a missing or mismatched one is never queried.
+        // The effectors controller queries this shape as m_ColliderType says; a box queried as a
+        // sphere (or the reverse) is never queried at all.
         const engine::Collider* collider = e.m_EffectCollider.Get();
         if (!collider)
-        {
-            v.Fault("/m_EffectCollider", "an effector without the shape its units are found in",
-                    "a reference to a BoxCollider or SphereCollider ({\"component\": id})");
             return;
-        }
         const bool box = collider->shape() == engine::ColliderShape::Box;
         if (box != (e.m_ColliderType == Effector::EColliderType::BOX))
             v.Fault("/m_ColliderType", std::string("a ") + (box ? "box" : "sphere") + " shape queried as a " +
                                            (box ? "sphere" : "box"),
                     box ? "\"BOX\"" : "\"SPHERE\"");
     });
+}
+
+void Effector::RequireQueryShape(const Effector& _Effector, engine::Validation& _Validation)
+{
+    if (!_Effector.m_EffectCollider)
+        _Validation.Fault("/m_EffectCollider", "an effector without the shape its units are found in",
+                          "a reference to a BoxCollider or SphereCollider ({\"component\": id})");
 }
 VARNOCK_REGISTER_ENUM(Effector::EColliderType, {"BOX", Effector::EColliderType::BOX},
                       {"SPHERE", Effector::EColliderType::SPHERE});

@@ -47,6 +47,10 @@ public:
     virtual void ApplyEffect(Unit* _Unit);
 
     ECollidableType GetCollisionType() override { return ECollidableType::EFFECTOR; }
+
+    // For the load checks of effectors that must be queried to work (a bare Effector, a marker,
+    // may go without a shape): refuses a missing m_EffectCollider.
+    static void RequireQueryShape(const Effector& _Effector, engine::Validation& _Validation);
     void CollideWith(ICollidable* _Other) override { (void)_Other; }
 
 private:

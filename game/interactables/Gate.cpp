@@ -84,6 +84,7 @@ void Gate::DescribeFields(engine::TypeBuilder<Gate>& t)
     t.Field("m_StartMultiplier", &Gate::m_StartMultiplier);
     t.Field("m_SpawnDelai", &Gate::m_SpawnDelai);
     t.Validate([](const Gate& g, engine::Validation& v) {
+        RequireQueryShape(g, v);
         if (g.m_StartMultiplier < 1)
             v.Fault("/m_StartMultiplier", "a gate multiplier of 0, which would take units away",
                     "a multiplier of 1 or more (1 only marks the units)");

@@ -11,5 +11,6 @@ void Obstacle::ApplyEffect(Unit* _Unit)
 void Obstacle::DescribeFields(engine::TypeBuilder<Obstacle>& t)
 {
     t.Base<Effector>();
+    t.Validate([](const Obstacle& o, engine::Validation& v) { RequireQueryShape(o, v); });
 }
 VARNOCK_REGISTER_COMPONENT(Obstacle, "Obstacle");

@@ -71,6 +71,7 @@ void SurpriseGate::DescribeFields(engine::TypeBuilder<SurpriseGate>& t)
     t.Field("m_SurpriseGateVisual", &SurpriseGate::m_SurpriseGateVisual);
     t.Field("m_Gates", &SurpriseGate::m_Gates);
     t.Validate([](const SurpriseGate& g, engine::Validation& v) {
+        RequireQueryShape(g, v);
         if (g.m_Gates.empty())
         {
             v.Fault("/m_Gates", "a surprise gate without candidates, which could reveal nothing",
