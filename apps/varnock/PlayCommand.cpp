@@ -13,6 +13,7 @@
 #include "game/crowd/CrowdController.h"
 #include "game/devtools/AdsSandbox.h"
 #include "game/devtools/LevelSandbox.h"
+#include "game/devtools/PushableSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
 #include "game/flow/GameScene.h"
@@ -158,6 +159,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Random::InitState(options.randomState);
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
         std::unique_ptr<devtools::LevelSandbox> level;     // likewise
+        std::unique_ptr<devtools::PushableSandbox> pushable; // likewise
         std::unique_ptr<GameScene> game;                    // likewise
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
         std::unique_ptr<devtools::AdsSandbox> ads; // likewise
@@ -211,6 +213,19 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             if (!level)
             {
                 std::fprintf(stderr, "play: the level sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
+        }
+        else if (options.sandbox == "pushable")
+        {
+            devtools::PushableSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            pushable = devtools::BuildPushableSandbox(scene, loop, sandbox, error);
+            if (!pushable)
+            {
+                std::fprintf(stderr, "play: the pushable block sandbox cannot start: %s\n", error.c_str());
                 engine::Scene::SetActive(nullptr);
                 return 1;
             }
