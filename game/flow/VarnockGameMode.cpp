@@ -29,9 +29,7 @@
 #include "game/crowd/StaticSpawner.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EffectorsController.h"
-#if VARNOCK_RUN_HAS_OBJECTIVES
 #include "game/level/PersistentObjectiveManager.h"
-#endif
 #include "game/crowd/ChargedUnitsVisual.h"
 #include "game/crowd/PlayerFever.h"
 #include "game/services/Quenby.h"
@@ -231,18 +229,13 @@ void VarnockGameMode::OnEnterMainMenu()
     m_IsCountingKill = false;
     LevelGenerator* generator = m_LvlGenerator.Get();
     // 4.
-    bool bonus = false;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
-    bonus = objectives && objectives->BonusLevelFlag();
-#endif
+    const bool bonus = objectives && objectives->BonusLevelFlag();
     if (generator)
     {
         if (bonus)
         {
-#if VARNOCK_RUN_HAS_OBJECTIVES
             generator->GenerateLevel(objectives->GetBonusLevelDesignChunks());
-#endif
             if (playerCrowd)
                 playerCrowd->SetBonusLevelMode();
             m_IsBonusLevel = true;
@@ -538,10 +531,8 @@ engine::Routine VarnockGameMode::BonusLevelCountdown()
 {
     // 1.
     int32_t secondsLeft = 30;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
         secondsLeft = objectives->m_BonusLevelDuration;
-#endif
     // 2.
     while (secondsLeft > 0)
     {
@@ -595,11 +586,9 @@ void VarnockGameMode::EndGame(bool isSuccess)
     // 2.
     if (isSuccess)
     {
-#if VARNOCK_RUN_HAS_OBJECTIVES
         // 2.1 Only the kills count toward the milestones.
         if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
             objectives->RegisterKillsAndCheckMilestone(KillCount);
-#endif
         // 2.2 A bonus level's chests add their coins to the score.
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
@@ -607,7 +596,7 @@ void VarnockGameMode::EndGame(bool isSuccess)
                 std::vector<BonusLevelChest*> chests;
                 generator->GetComponentsInChildren<BonusLevelChest>(chests);
                 for (BonusLevelChest* chest : chests)
-                    KillCount += chest->Coin();
+                    KillCount += chest->Coin;
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());

@@ -25,7 +25,6 @@
 
 #include "game/flow/GameModeOf.h"
 #include "game/flow/VarnockGameModeLoader.h"
-#include "game/flow/VarnockRunPieces.h"
 
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
