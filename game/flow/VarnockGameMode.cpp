@@ -173,14 +173,14 @@ void VarnockGameMode::Reinitialize()
     // The level that is being left must not run on into the next one.
     StopLevelRoutines();
     if (loader)
+    {
         if (OpponentController* opponents = loader->m_OpponentController.Get())
             opponents->Reinitialize();
-    if (loader)
         if (PlayerTransporter* transporter = loader->m_Transporter.Get())
             transporter->Reinitialize();
-    if (loader)
         if (Player* player = loader->m_Player.Get())
             player->Initialize();
+    }
     CurrentChunkID = 0;
     KillCount = 0;
     IsInTransition = false;
