@@ -342,10 +342,11 @@ void VarnockGameMode::CheckRunnerChunk()
     // 4. The section starts with a ready-made crowd.
     if (CrowdController* playerCrowd = player ? player->GetCrowdController() : nullptr)
     {
-        std::vector<StaticSpawner*> spawners;
-        content->GetComponentsInChildren<StaticSpawner>(spawners);
-        for (StaticSpawner* spawner : spawners)
+        m_StaticSpawners.clear();
+        content->GetComponentsInChildren<StaticSpawner>(m_StaticSpawners);
+        for (StaticSpawner* spawner : m_StaticSpawners)
             spawner->Spawn(playerCrowd);
+        m_StaticSpawners.clear();
     }
 }
 
@@ -593,10 +594,11 @@ void VarnockGameMode::EndGame(bool isSuccess)
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
             {
-                std::vector<BonusLevelChest*> chests;
-                generator->GetComponentsInChildren<BonusLevelChest>(chests);
-                for (BonusLevelChest* chest : chests)
+                m_Chests.clear();
+                generator->GetComponentsInChildren<BonusLevelChest>(m_Chests);
+                for (BonusLevelChest* chest : m_Chests)
                     KillCount += chest->Coin;
+                m_Chests.clear();
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());
