@@ -46,9 +46,11 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
-    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads
+    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads | level
     std::string dataDir;            // the preferences and analytics folder; empty: the user's
-    int environment = 0;            // the shooter sandbox's scenery variant, as the debug panel sets it
+    int environment = 0;            // the shooter and level sandboxes' scenery variant, as the debug panel sets it
+    int level = 10;                 // the level sandbox's player level
+    bool follow = false;            // the level sandbox: the follow camera instead of the view from above
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 } // namespace varnock

@@ -12,11 +12,13 @@
 #include "game/camera/EnvironmentHandler.h"
 #include "game/crowd/CrowdController.h"
 #include "game/devtools/AdsSandbox.h"
+#include "game/devtools/LevelSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
+#include "game/level/LevelGenerator.h"
 #include "engine/prefs/Prefs.h"
 #include "game/economy/IncrementalCurrency.h"
 
@@ -155,6 +157,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
         engine::Random::InitState(options.randomState);
         std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
+        std::unique_ptr<devtools::LevelSandbox> level;     // likewise
         std::unique_ptr<GameScene> game;                    // likewise
         engine::Ref<devtools::RenderSandboxDirector> directorRef;
         std::unique_ptr<devtools::AdsSandbox> ads; // likewise
@@ -198,6 +201,21 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             // As the debug panel's environment option does: every live handler switches.
             EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
         }
+        else if (options.sandbox == "level")
+        {
+            devtools::LevelSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            sandbox.level = options.level;
+            sandbox.follow = options.follow;
+            level = devtools::BuildLevelSandbox(scene, loop, sandbox, error);
+            if (!level)
+            {
+                std::fprintf(stderr, "play: the level sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
+            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
+        }
         else
         {
             devtools::RenderSandboxOptions sandbox;
@@ -237,6 +255,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                     std::printf("play: game phase %s, arena %d of %d, %d kills, %d allied and %d enemy units\n",
                                 StarterKit::ToString(mode->GetCurrentPhase()), mode->CurrentChunkID + 1, mode->ChunkCount,
                                 mode->KillCount, game->Allies()->CurrentUnitCount(), game->Enemies()->CurrentUnitCount());
+                if (level && level->director)
+                    std::printf("play: level sandbox: level %d, %d arenas, %d finished\n", options.level,
+                                level->generator ? level->generator->ChunkCount() : 0, level->director->m_Finished);
                 if (shooter && shooter->allies)
                     std::printf("play: shooter sandbox: %d allied units in the arena, %d particles drawn\n",
                                 shooter->allies->CurrentUnitCount(), f.particlesDrawn);

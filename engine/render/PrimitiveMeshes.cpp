@@ -320,6 +320,8 @@ std::shared_ptr<const Mesh> Find(const std::string& name)
     for (int i = 0; i < 8; ++i)
         if (name == names[i])
             return Get(static_cast<PrimitiveType>(i));
+    if (name == "bending_box")
+        return BendingBox();
     return nullptr;
 }
 

@@ -27,7 +27,8 @@ enum class PrimitiveType
 namespace PrimitiveMeshes
 {
 std::shared_ptr<const Mesh> Get(PrimitiveType type);
-// "box", "sphere", "capsule", "cylinder", "plane", "arrow", "gate_frame", "quad"; null when unknown.
+// "box", "sphere", "capsule", "cylinder", "plane", "arrow", "gate_frame", "quad", and "bending_box"
+// (BendingBox below); null when unknown.
 std::shared_ptr<const Mesh> Find(const std::string& name);
 // A tall thin box (0.2 × 1 × 0.2, base at y = 0) whose blend shape 0 bends it towards +X and
 // shape 1 towards -X (the sandbox's bending demonstration and the tests of blend shapes).

@@ -36,7 +36,7 @@ namespace
 {
 
 
-const char* const kMeshNames = "box, sphere, capsule, cylinder, plane, arrow, gate_frame, quad";
+const char* const kMeshNames = "box, sphere, capsule, cylinder, plane, arrow, gate_frame, quad, bending_box";
 
 std::string MeshName(const std::shared_ptr<const Mesh>& mesh) { return mesh ? mesh->name : std::string(); }
 

@@ -3,7 +3,9 @@
 //
 // A handle is a slot index and a generation: once its tween has finished or been killed the
 // handle reads as inactive, and every call on it does nothing, even after the slot was reused by
-// another tween. Copy handles freely; an empty handle is inactive.
+// another tween. Copy handles freely; an empty handle is inactive. A component that keeps the
+// handle of a tween it runs should not pass it on when the component is copied (Instantiate of a
+// live object), or the copy would kill the original's tween: its copy constructor leaves it out.
 //
 // Settings (delay, ease, loops, clock, target, callbacks) are made right after the tween is
 // created, before it plays: a tween first advances in the frame after the one it was created in.

@@ -14,6 +14,14 @@ using StarterKit::GameMode;
 using StarterKit::GamePhase;
 using StarterKit::GameSubPhase;
 
+namespace
+{
+// The parameters by hash: a charge update runs every frame of a charge.
+const int s_ShootTriggerHash = engine::Animator::StringToHash(CharacterAnimation::c_ShootTriggerName);
+const int s_ChargeSpeedFloatHash = engine::Animator::StringToHash(CharacterAnimation::c_ChargeSpeedFloatName);
+const int s_IsChargingBoolHash = engine::Animator::StringToHash(CharacterAnimation::c_IsChargingBoolName);
+} // namespace
+
 void CharacterAnimation::DescribeFields(engine::TypeBuilder<CharacterAnimation>& t)
 {
     t.Field("m_Launchers", &CharacterAnimation::m_Launchers);
@@ -99,7 +107,7 @@ void CharacterAnimation::OnChargeUpdated(float charge)
         for (const engine::Ref<PlayerVisualLauncher>& entry : m_Launchers)
             if (const PlayerVisualLauncher* launcher = entry.Get())
                 if (engine::Animator* animator = launcher->ActiveAnimator())
-                    animator->SetBool(c_IsChargingBoolName, true);
+                    animator->SetBool(s_IsChargingBoolHash, true);
     // 2. the units charged now, whatever the event carried
     const int32_t charged = Player::ChargeToBurstCount(player->GetAdaptedCharge());
     const int32_t maxBurst = player->CurrentMaxBurst();
@@ -129,7 +137,7 @@ void CharacterAnimation::OnStartShooting()
     for (const engine::Ref<PlayerVisualLauncher>& entry : m_Launchers)
         if (const PlayerVisualLauncher* launcher = entry.Get())
             if (engine::Animator* animator = launcher->ActiveAnimator())
-                animator->SetTrigger(c_ShootTriggerName);
+                animator->SetTrigger(s_ShootTriggerHash);
 }
 
 // ---- phases -----------------------------------------------------------------------------------
@@ -150,7 +158,7 @@ void CharacterAnimation::OnGamePhaseChanged(GamePhase phase)
         if (!launcher)
             continue;
         if (engine::Animator* animator = launcher->m_Animator.Get(); animator && fullChargeTime > 0.0f)
-            animator->SetFloat(c_ChargeSpeedFloatName, 1.0f / fullChargeTime);
+            animator->SetFloat(s_ChargeSpeedFloatHash, 1.0f / fullChargeTime);
         for (std::size_t j = 0; j < launcher->m_ProjectileVisuals.size(); ++j)
             if (ProjectileVisual* visual = launcher->m_ProjectileVisuals[j].Get())
             {

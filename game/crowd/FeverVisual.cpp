@@ -74,11 +74,10 @@ void FeverVisual::WriteFresnel()
         return;
     const float fill = fever->GetChargePercent();
     // The renderer's other overrides stay.
-    engine::MaterialPropertyBlock block;
-    renderer->GetPropertyBlock(block);
-    block.SetFloat(m_FresnelProperty, fill);
+    renderer->GetPropertyBlock(m_Block);
+    m_Block.SetFloat(m_FresnelProperty, fill);
     if (m_FresnelColor.a > 0.0f)
-        block.SetColor("_EmissionColor", engine::Color{m_FresnelColor.r * fill, m_FresnelColor.g * fill,
-                                                       m_FresnelColor.b * fill, 1.0f});
-    renderer->SetPropertyBlock(block);
+        m_Block.SetColor("_EmissionColor", engine::Color{m_FresnelColor.r * fill, m_FresnelColor.g * fill,
+                                                         m_FresnelColor.b * fill, 1.0f});
+    renderer->SetPropertyBlock(m_Block);
 }

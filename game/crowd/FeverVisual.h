@@ -41,4 +41,6 @@ private:
     void WriteFresnel();
 
     engine::Ref<PlayerFever> m_Listened;
+    // The renderer's overrides as last read, reused so that a kill's update allocates nothing.
+    engine::MaterialPropertyBlock m_Block;
 };

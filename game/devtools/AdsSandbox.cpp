@@ -40,7 +40,8 @@ std::string LevelText(int level)
     return text;
 }
 
-Text* Label(RectTransform* parent, const std::string& text, int size, const Color& colour, TextAnchor alignment)
+Text* Label(RectTransform* parent, const std::string& text, int size, const Color& colour,
+            TextAnchor alignment)
 {
     RectTransform* rt = RectTransform::Create("Text", parent);
     rt->SetStretchFull();
@@ -80,11 +81,14 @@ void AdsSandboxDirector::OnInterstitialIgnoringConditions()
 
 void AdsSandboxDirector::OnRewardedVideo()
 {
-    Quenby::ShowRewardedVideo([this](bool watched) {
-        m_LastAnswer = watched ? "rewarded video: watched, reward earned" : "rewarded video: closed early, no reward";
-        if (watched)
-            ++m_RewardsEarned;
-    });
+    Quenby::ShowRewardedVideo(
+        [this](bool watched)
+        {
+            m_LastAnswer = watched ? "rewarded video: watched, reward earned"
+                                   : "rewarded video: closed early, no reward";
+            if (watched)
+                ++m_RewardsEarned;
+        });
 }
 
 void AdsSandboxDirector::OnLevelStarted()
@@ -147,7 +151,8 @@ void AdsSandboxDirector::Update()
 
 // ---- building ----
 
-std::unique_ptr<AdsSandbox> BuildAdsSandbox(Scene& scene, const AdsSandboxOptions& options, std::string& error)
+std::unique_ptr<AdsSandbox> BuildAdsSandbox(Scene& scene, const AdsSandboxOptions& options,
+                                            std::string& error)
 {
     auto sandbox = std::make_unique<AdsSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
@@ -159,7 +164,8 @@ std::unique_ptr<AdsSandbox> BuildAdsSandbox(Scene& scene, const AdsSandboxOption
         error = options.contentFolder + " does not load:\n" + Describe(faults);
         return nullptr;
     }
-    const PublisherSettings* settings = sandbox->content->Find<PublisherSettings>(PublisherSettings::c_ResourceName);
+    const PublisherSettings* settings =
+        sandbox->content->Find<PublisherSettings>(PublisherSettings::c_ResourceName);
     if (!settings)
     {
         error = options.contentFolder + " has no assets/" + PublisherSettings::c_ResourceName + ".json";
@@ -172,7 +178,8 @@ std::unique_ptr<AdsSandbox> BuildAdsSandbox(Scene& scene, const AdsSandboxOption
 
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<Camera>()->backgroundColor = Palette::Get("ground_outer", {0.58f, 0.72f, 0.84f, 1.0f});
+    cameraObject->AddComponent<Camera>()->backgroundColor =
+        Palette::Get("ground_outer", {0.58f, 0.72f, 0.84f, 1.0f});
 
     GameObject* canvasObject = scene.CreateGameObject("Ads sandbox");
     auto* canvas = canvasObject->AddComponent<Canvas>();

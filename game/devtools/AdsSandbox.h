@@ -70,5 +70,6 @@ struct AdsSandbox
 
 // Builds the sandbox into `scene`. Null, with `error` naming the file and the fault, when the
 // content folder does not load.
-std::unique_ptr<AdsSandbox> BuildAdsSandbox(engine::Scene& scene, const AdsSandboxOptions& options, std::string& error);
+std::unique_ptr<AdsSandbox> BuildAdsSandbox(engine::Scene& scene, const AdsSandboxOptions& options,
+                                            std::string& error);
 } // namespace varnock::devtools

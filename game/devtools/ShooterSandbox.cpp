@@ -11,6 +11,7 @@
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/GameInput.h"
 #include "game/crowd/Player.h"
+#include "game/crowd/PlayerFever.h"
 #include "game/economy/IncrementalData.h"
 #include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
@@ -150,6 +151,13 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     player->m_ChargeSpeedIncremental = sandbox->chargeSpeed.get();
     player->m_MaxUnitsIncremental = sandbox->maxUnits.get();
     player->m_GiantPowerIncremental = sandbox->giantPower.get();
+    // Fever fills from the guards' deaths and fires its giant into the player's crowd.
+    if (PlayerFever* fever = player->GetComponent<PlayerFever>())
+    {
+        fever->m_OpponentCC = enemies;
+        fever->m_HumanCC = allies;
+        sandbox->fever = fever;
+    }
 
     sandbox->player = player;
     sandbox->camera = follow;

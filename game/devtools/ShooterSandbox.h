@@ -31,6 +31,7 @@ class CrowdController;
 class GameInput;
 class MainCamera;
 class Player;
+class PlayerFever;
 
 namespace varnock::devtools
 {
@@ -58,6 +59,7 @@ struct ShooterSandbox
     std::unique_ptr<IncrementalFramework::IncrementalData> chargeSpeed, maxUnits, giantPower;
 
     engine::Ref<Player> player;
+    engine::Ref<PlayerFever> fever; // fills from the guards' deaths
     engine::Ref<MainCamera> camera;
     engine::Ref<GameInput> input;
     engine::Ref<CrowdController> allies, enemies;

@@ -1,6 +1,8 @@
 #include "game/opponents/AOpponentBrain.h"
 
 #include "engine/loop/Time.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
 #include "game/opponents/Opponent.h"
 #include "game/opponents/OpponentController.h"
 #include "game/opponents/OpponentData.h"
@@ -21,8 +23,10 @@ void AOpponentBrain::Init(OpponentController* _Controller, OpponentData* _Data, 
     m_WeightedOpponents = WeightedRandomizer<int32_t>(std::move(weights));
 
     // 3. The chunk's own average multiplier when it sets one, else the data's.
-    (void)_Chunk;
-    m_CurrentAverageMultiplier = _Data->m_AverageMultiplier;
+    const LevelDesignChunk* content = _Chunk ? _Chunk->LDChunk.Get() : nullptr;
+    m_CurrentAverageMultiplier = content && content->m_OverrideDefaultAverageMultiplier
+                                     ? content->m_OverrideAverageMultiplier
+                                     : _Data->m_AverageMultiplier;
 
     // 4. The chunk's clock starts now.
     m_StartTime = engine::Time::time();

@@ -56,7 +56,7 @@ void NormalOpponentBrain::Tick()
         return;
 
     // 3. The balance of the two crowds; with both empty it is 1.
-    const CrowdController* enemies = controller->GetCrowdController();
+    const CrowdController* enemies = controller->CrowdController();
     const CrowdController* humans = controller->HumanPlayerCrowd();
     const float enemyCount = static_cast<float>(std::max(1, enemies ? enemies->CurrentUnitCount() : 0));
     const float playerCount = static_cast<float>(std::max(1, humans ? humans->CurrentUnitCount() : 0));

@@ -1,8 +1,13 @@
 #include "game/opponents/OpponentController.h"
 
+#include "engine/log/Log.h"
 #include "game/crowd/CrowdController.h"
+#include "game/crowd/StaticSpawner.h"
 #include "game/economy/IncrementalData.h"
 #include "game/interactables/Attackable.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
+#include "game/level/LevelGenerator.h"
 #include "game/opponents/NormalOpponentBrain.h"
 #include "game/opponents/Opponent.h"
 #include "game/opponents/OpponentData.h"
@@ -31,8 +36,8 @@ OpponentController::OpponentController(const OpponentController& other)
 
 OpponentController::~OpponentController() = default;
 
-CrowdController* OpponentController::GetCrowdController() const { return m_CrowdController.Get(); }
-CrowdController* OpponentController::HumanPlayerCrowd() const { return m_HumanPlayerCrowdController.Get(); }
+::CrowdController* OpponentController::CrowdController() const { return m_CrowdController.Get(); }
+::CrowdController* OpponentController::HumanPlayerCrowd() const { return m_HumanPlayerCrowdController.Get(); }
 
 float OpponentController::HumanPlayerChargeSpeed() const
 {
@@ -41,6 +46,60 @@ float OpponentController::HumanPlayerChargeSpeed() const
     if (!chargeSpeed || !data)
         return 0.0f;
     return chargeSpeed->GetCurrentValue() / data->m_HumanErrorOffset;
+}
+
+LevelGenerator* OpponentController::CurrentLevel() const { return m_CurrentLevel.Get(); }
+
+void OpponentController::Initialize(LevelGenerator* level)
+{
+    m_CurrentLevel = level;
+    InitializeOpponents(level ? level->gameObject() : nullptr);
+}
+
+void OpponentController::ActivateOpponents(int32_t chunkIndex, std::function<void()> onDefeatedAll)
+{
+    // 1. The chunk and the spawners its content gathered.
+    LevelDesignChunk* content = ChunkContent(chunkIndex, "ActivateOpponents");
+    if (!content)
+        return;
+    ActivateSpawners(content->Opponents, CurrentLevel()->GetLevelChunk(chunkIndex), std::move(onDefeatedAll));
+}
+
+void OpponentController::DisableOpponentsInChunk(int32_t chunkIndex)
+{
+    if (LevelDesignChunk* content = ChunkContent(chunkIndex, "DisableOpponentsInChunk"))
+        DisableSpawners(content->Opponents);
+    else
+        StopBrain();
+}
+
+void OpponentController::SpawnStaticUnits(int32_t chunkIndex)
+{
+    LevelDesignChunk* content = ChunkContent(chunkIndex, "SpawnStaticUnits");
+    if (!content)
+        return;
+    content->GetComponentsInChildren<StaticSpawner>(m_CachedStaticSpawners, false);
+    for (StaticSpawner* spawner : m_CachedStaticSpawners)
+        spawner->Spawn(m_CrowdController.Get());
+}
+
+LevelDesignChunk* OpponentController::ChunkContent(int32_t chunkIndex, const char* operation) const
+{
+    const LevelGenerator* level = m_CurrentLevel.Get();
+    if (!level)
+    {
+        Log::Warning(std::string(operation) + " before a level was handed to the opponent controller", this);
+        return nullptr;
+    }
+    if (chunkIndex < 0 || chunkIndex >= level->ChunkCount())
+    {
+        Log::Warning(std::string(operation) + ": no chunk " + std::to_string(chunkIndex) + " in a level of " +
+                         std::to_string(level->ChunkCount()),
+                     this);
+        return nullptr;
+    }
+    const LevelChunk* chunk = level->GetLevelChunk(chunkIndex);
+    return chunk ? chunk->LDChunk.Get() : nullptr;
 }
 
 void OpponentController::InitializeOpponents(GameObject* _LevelRoot)
@@ -64,6 +123,7 @@ void OpponentController::InitializeOpponents(GameObject* _LevelRoot)
 
 void OpponentController::Reinitialize()
 {
+    // The waves of the level being left end with it.
     StopBrain();
     Unsubscribe();
     m_Opponents.clear();

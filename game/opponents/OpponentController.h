@@ -27,8 +27,11 @@ class AOpponentBrain;
 class Attackable;
 class CrowdController;
 class LevelChunk;
+class LevelDesignChunk;
+class LevelGenerator;
 class Opponent;
 class OpponentData;
+class StaticSpawner;
 
 class OpponentController : public engine::Component
 {
@@ -41,17 +44,30 @@ public:
 
     // ---- set in the scene ----
     // The enemy crowd.
-    engine::Ref<CrowdController> m_CrowdController;
+    engine::Ref<::CrowdController> m_CrowdController;
     // The player's charge-speed upgrade.
     engine::Ref<IncrementalFramework::IncrementalData> m_ChargeSpeedIncrementalData;
-    engine::Ref<CrowdController> m_HumanPlayerCrowdController;
+    engine::Ref<::CrowdController> m_HumanPlayerCrowdController;
     engine::Ref<OpponentData> m_Data;
 
-    // Gathers every active spawner under `_LevelRoot` (the generated level), resets its ammunition
-    // and hands it the enemy crowd; a fresh brain takes over. Waves of the previous level end.
-    void InitializeOpponents(engine::GameObject* _LevelRoot);
+    // ---- called by the level run ----
+    // After a level was generated: takes the level, gathers every active spawner under it (resets
+    // its ammunition, hands it the enemy crowd) and a fresh brain takes over. The previous level's
+    // waves end.
+    void Initialize(LevelGenerator* level);
     // Forgets the level's spawners and ends every wave.
     void Reinitialize();
+    // Starts the fight of chunk `chunkIndex` (an index into the level's chunks) with the spawners
+    // of its content; `onDefeatedAll` is called once, when the chunk is won (see ActivateSpawners).
+    void ActivateOpponents(int32_t chunkIndex, std::function<void()> onDefeatedAll);
+    // Every spawner of that chunk stops sending and the brain stops (the level was lost).
+    void DisableOpponentsInChunk(int32_t chunkIndex);
+    // The active static spawners of that chunk's content place their units into the enemy crowd.
+    void SpawnStaticUnits(int32_t chunkIndex);
+
+    // ---- the same on any spawners (a level laid out by hand, a sandbox) ----
+    // Initialize's gathering under any object.
+    void InitializeOpponents(engine::GameObject* _LevelRoot);
     // Starts the fight of a chunk with its authored spawners. `_Chunk` (may be null) gives the
     // chunk's own average multiplier. `_OnDefeatedAll` is called once, when the last spawner that
     // stood at activation breaks (at once when none stood and the chunk has spawners).
@@ -61,8 +77,10 @@ public:
     void DisableSpawners(const std::vector<Opponent*>& _Spawners);
 
     const std::vector<engine::Ref<Opponent>>& Opponents() const { return m_Opponents; }
-    CrowdController* GetCrowdController() const;
-    CrowdController* HumanPlayerCrowd() const;
+    LevelGenerator* CurrentLevel() const;
+    // The enemy crowd. (Named as the property it is; the class is ::CrowdController in here.)
+    ::CrowdController* CrowdController() const;
+    ::CrowdController* HumanPlayerCrowd() const;
     // The player's current charge speed divided by the human error offset, units per second.
     float HumanPlayerChargeSpeed() const;
     AOpponentBrain* Brain() const { return m_Brain.get(); }
@@ -75,11 +93,17 @@ public:
 private:
     // A hit on a spawner of the chunk being fought; counts it when it left the spawner without life.
     void OnSpawnerHit(const engine::Ref<Attackable>& _Health);
+    // The content of chunk `chunkIndex` of the current level; null (with a warning naming
+    // `operation`) when there is no level, no such chunk or no content.
+    LevelDesignChunk* ChunkContent(int32_t chunkIndex, const char* operation) const;
     // Ends the brain's waves and stops ticking it.
     void StopBrain();
     void Unsubscribe();
 
+    // Scratch list of SpawnStaticUnits, kept for its storage.
+    std::vector<StaticSpawner*> m_CachedStaticSpawners;
     std::vector<engine::Ref<Opponent>> m_Opponents;
+    engine::Ref<LevelGenerator> m_CurrentLevel;
     std::unique_ptr<AOpponentBrain> m_Brain;
     bool m_Active = false;
 

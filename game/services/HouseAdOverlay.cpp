@@ -76,8 +76,9 @@ std::vector<uint8_t> Coverage(int w, int h, float r, bool ring, float thickness)
                 d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
             }
             const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4u + 3u] =
-                static_cast<uint8_t>(std::lround(a * 255.0f));
+            rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                     4u +
+                 3u] = static_cast<uint8_t>(std::lround(a * 255.0f));
         }
     return rgba;
 }
@@ -90,7 +91,8 @@ std::shared_ptr<Font> LoadBoldFont()
     if (files.empty())
         return nullptr;
     std::filesystem::path regular(files.front());
-    std::filesystem::path bold = regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
+    std::filesystem::path bold =
+        regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
     std::error_code ec;
     if (!std::filesystem::exists(bold, ec))
         return nullptr;
@@ -105,9 +107,11 @@ std::shared_ptr<Sprite> HouseAdOverlay::RoundedSprite(int width, int height, int
     const int w = std::max(2, width / 2), h = std::max(2, height / 2);
     auto& slot = m_Rounded[{w, h}];
     if (!slot)
-        slot = Sprite::Create("house-ad-round-" + std::to_string(w) + "x" + std::to_string(h), w, h,
-                              Coverage(w, h, std::min(0.5f * static_cast<float>(std::min(w, h)), 0.5f * static_cast<float>(radius)),
-                                       false, 0.0f));
+        slot = Sprite::Create(
+            "house-ad-round-" + std::to_string(w) + "x" + std::to_string(h), w, h,
+            Coverage(w, h,
+                     std::min(0.5f * static_cast<float>(std::min(w, h)), 0.5f * static_cast<float>(radius)),
+                     false, 0.0f));
     return slot;
 }
 
@@ -127,8 +131,8 @@ struct HouseAdOverlayBuilder
     Look look;
 
     // An element of `size` whose pivot sits `position` from the anchor point.
-    static RectTransform* Node(RectTransform* parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 size,
-                               Vector2 position)
+    static RectTransform* Node(RectTransform* parent, const char* name, Vector2 anchor, Vector2 pivot,
+                               Vector2 size, Vector2 position)
     {
         RectTransform* rt = RectTransform::Create(name, parent);
         rt->SetAnchors(anchor, anchor);
@@ -168,8 +172,8 @@ struct HouseAdOverlayBuilder
         return Paint(rt, colour, overlay.RoundedSprite(d, d, d));
     }
 
-    Text* Label(RectTransform* parent, const char* name, const std::string& text, int size, const Color& colour,
-                bool bold, TextAnchor alignment = TextAnchor::MiddleCenter)
+    Text* Label(RectTransform* parent, const char* name, const std::string& text, int size,
+                const Color& colour, bool bold, TextAnchor alignment = TextAnchor::MiddleCenter)
     {
         RectTransform* rt = Full(parent, name);
         auto* label = rt->gameObject()->AddComponent<Text>();
@@ -194,8 +198,8 @@ struct HouseAdOverlayBuilder
         return panel;
     }
 
-    Button* MakeButton(RectTransform* rt, const Color& colour, int radius, const std::string& caption, int captionSize,
-                       const Color& captionColour, void (HouseAdOverlay::*onClick)())
+    Button* MakeButton(RectTransform* rt, const Color& colour, int radius, const std::string& caption,
+                       int captionSize, const Color& captionColour, void (HouseAdOverlay::*onClick)())
     {
         Image* image = radius > 0 ? Rounded(rt, colour, radius) : Paint(rt, colour);
         image->raycastTarget = true;
@@ -207,7 +211,8 @@ struct HouseAdOverlayBuilder
     }
 
     // The "AD" tag of every advert.
-    void AdTag(RectTransform* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size, int textSize)
+    void AdTag(RectTransform* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size,
+               int textSize)
     {
         RectTransform* tag = Node(parent, "Ad tag", anchor, pivot, size, position);
         Rounded(tag, look.yellow, static_cast<int>(size.y * 0.5f));
@@ -215,9 +220,11 @@ struct HouseAdOverlayBuilder
     }
 
     // The round close button at the top right of a full-screen advert.
-    Button* CloseButton(RectTransform* parent, const Color& disc, const Color& cross, void (HouseAdOverlay::*onClick)())
+    Button* CloseButton(RectTransform* parent, const Color& disc, const Color& cross,
+                        void (HouseAdOverlay::*onClick)())
     {
-        RectTransform* rt = Node(parent, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {136.0f, 136.0f}, {-40.0f, -40.0f});
+        RectTransform* rt =
+            Node(parent, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {136.0f, 136.0f}, {-40.0f, -40.0f});
         Button* button = MakeButton(rt, disc, 136, "", 0, cross, onClick);
         Label(rt, "Cross", "✕", 76, cross, true);
         return button;
@@ -233,7 +240,8 @@ struct HouseAdOverlayBuilder
         banner->SetSizeDelta({0.0f, 170.0f});
         banner->SetAnchoredPosition({0.0f, 0.0f});
         overlay.m_Elements.banner = banner;
-        overlay.m_Elements.bannerButton = MakeButton(banner, look.ink, 0, "", 0, look.white, &HouseAdOverlay::OnBannerClicked);
+        overlay.m_Elements.bannerButton =
+            MakeButton(banner, look.ink, 0, "", 0, look.white, &HouseAdOverlay::OnBannerClicked);
 
         RectTransform* edge = RectTransform::Create("Edge", banner);
         edge->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
@@ -242,7 +250,8 @@ struct HouseAdOverlayBuilder
         edge->SetAnchoredPosition({0.0f, 0.0f});
         Paint(edge, look.yellow);
 
-        RectTransform* icon = Node(banner, "Icon", {0.0f, 0.5f}, {0.0f, 0.5f}, {124.0f, 124.0f}, {36.0f, -4.0f});
+        RectTransform* icon =
+            Node(banner, "Icon", {0.0f, 0.5f}, {0.0f, 0.5f}, {124.0f, 124.0f}, {36.0f, -4.0f});
         Rounded(icon, look.yellow, 36);
         Disc(Centred(icon, "Giant", {74.0f, 74.0f}, {-6.0f, -4.0f}), look.ally);
         Disc(Centred(icon, "Ally", {34.0f, 34.0f}, {30.0f, 30.0f}), look.allyDark);
@@ -254,7 +263,8 @@ struct HouseAdOverlayBuilder
         text->SetAnchoredPosition({(190.0f - 270.0f) * 0.5f, -4.0f});
         Label(text, "Words", words.m_BannerText, 46, look.white, true, TextAnchor::MiddleLeft);
 
-        RectTransform* play = Node(banner, "Play", {1.0f, 0.5f}, {1.0f, 0.5f}, {220.0f, 100.0f}, {-36.0f, -4.0f});
+        RectTransform* play =
+            Node(banner, "Play", {1.0f, 0.5f}, {1.0f, 0.5f}, {220.0f, 100.0f}, {-36.0f, -4.0f});
         Rounded(play, look.go, 100);
         Label(play, "Caption", words.m_BannerButton, 46, look.white, true);
         banner->gameObject()->SetActive(false);
@@ -266,22 +276,24 @@ struct HouseAdOverlayBuilder
         overlay.m_Elements.interstitial = panel;
         AdTag(panel, {0.0f, 1.0f}, {0.0f, 1.0f}, {48.0f, -70.0f}, {116.0f, 66.0f}, 42);
 
-        Label(Centred(panel, "Title", {1040.0f, 300.0f}, {0.0f, 620.0f}), "Text", words.m_InterstitialTitle, 116,
-              look.white, true);
+        Label(Centred(panel, "Title", {1040.0f, 300.0f}, {0.0f, 620.0f}), "Text", words.m_InterstitialTitle,
+              116, look.white, true);
 
         // The picture: the crowd on the ice in wedge formation, charging an enemy tower.
         RectTransform* ice = Centred(panel, "Ice", {940.0f, 480.0f}, {0.0f, 160.0f});
         Rounded(ice, look.ice, 80);
         RectTransform* tower = Centred(ice, "Tower", {170.0f, 280.0f}, {300.0f, 30.0f});
         Rounded(tower, look.enemy, 30);
-        Rounded(Node(tower, "Roof", {0.5f, 1.0f}, {0.5f, 0.0f}, {210.0f, 70.0f}, {0.0f, -20.0f}), look.enemyDark, 30);
+        Rounded(Node(tower, "Roof", {0.5f, 1.0f}, {0.5f, 0.0f}, {210.0f, 70.0f}, {0.0f, -20.0f}),
+                look.enemyDark, 30);
         Label(tower, "Life", "150", 56, look.white, true);
         const int columns[] = {4, 5, 4, 3};
         float phase = 0.0f;
         for (int column = 0; column < 4; ++column)
             for (int i = 0; i < columns[column]; ++i)
             {
-                const float y = (static_cast<float>(i) - 0.5f * static_cast<float>(columns[column] - 1)) * 86.0f;
+                const float y =
+                    (static_cast<float>(i) - 0.5f * static_cast<float>(columns[column] - 1)) * 86.0f;
                 const Vector2 home{-360.0f + 92.0f * static_cast<float>(column), y - 20.0f};
                 RectTransform* unit = Centred(ice, "Ally", {70.0f, 70.0f}, home);
                 Disc(unit, (column + i) % 3 == 0 ? look.allyDark : look.ally);
@@ -298,12 +310,16 @@ struct HouseAdOverlayBuilder
 
         RectTransform* action = Centred(panel, "Play now", {720.0f, 200.0f}, {0.0f, -470.0f});
         overlay.m_Elements.interstitialAction =
-            MakeButton(action, look.go, 200, words.m_InterstitialButton, 86, look.white, &HouseAdOverlay::OnInterstitialAction);
+            MakeButton(action, look.go, 200, words.m_InterstitialButton, 86, look.white,
+                       &HouseAdOverlay::OnInterstitialAction);
         overlay.m_PlayPulse = action;
-        Label(Centred(panel, "Rating", {1000.0f, 90.0f}, {0.0f, -680.0f}), "Text", "★★★★★", 84, look.yellow, true);
+        Label(Centred(panel, "Rating", {1000.0f, 90.0f}, {0.0f, -680.0f}), "Text", "★★★★★", 84, look.yellow,
+              true);
 
-        overlay.m_Elements.interstitialClose = CloseButton(panel, look.shade, look.white, &HouseAdOverlay::OnInterstitialClose);
-        RectTransform* wait = Node(panel, "Close countdown", {1.0f, 1.0f}, {1.0f, 1.0f}, {136.0f, 136.0f}, {-40.0f, -40.0f});
+        overlay.m_Elements.interstitialClose =
+            CloseButton(panel, look.shade, look.white, &HouseAdOverlay::OnInterstitialClose);
+        RectTransform* wait =
+            Node(panel, "Close countdown", {1.0f, 1.0f}, {1.0f, 1.0f}, {136.0f, 136.0f}, {-40.0f, -40.0f});
         Disc(wait, look.shade);
         Image* waitRing = Paint(Full(wait, "Ring"), look.white, overlay.RingSprite());
         waitRing->type = Image::Type::Filled;
@@ -322,7 +338,8 @@ struct HouseAdOverlayBuilder
         AdTag(panel, {0.0f, 1.0f}, {0.0f, 1.0f}, {48.0f, -70.0f}, {116.0f, 66.0f}, 42);
         Label(Node(panel, "Kind", {0.0f, 1.0f}, {0.0f, 1.0f}, {560.0f, 66.0f}, {188.0f, -70.0f}), "Text",
               "REWARDED VIDEO", 40, look.white, true, TextAnchor::MiddleLeft);
-        overlay.m_Elements.rewardedClose = CloseButton(panel, look.glass, look.white, &HouseAdOverlay::OnRewardedClose);
+        overlay.m_Elements.rewardedClose =
+            CloseButton(panel, look.glass, look.white, &HouseAdOverlay::OnRewardedClose);
 
         // The "video": a giant crossing the arena and knocking the enemy crowd into the air.
         RectTransform* card = Centred(panel, "Card", {960.0f, 1060.0f}, {0.0f, 250.0f});
@@ -332,7 +349,7 @@ struct HouseAdOverlayBuilder
         RectTransform* arena = Centred(card, "Arena", {880.0f, 450.0f}, {0.0f, 20.0f});
         Rounded(arena, look.pinkDeep, 60);
         arena->gameObject()->AddComponent<RectMask>(); // enemies knocked away leave the picture
-        const Vector2 enemies[] = {{60.0f, 90.0f},  {140.0f, -40.0f}, {210.0f, 110.0f}, {260.0f, 10.0f},
+        const Vector2 enemies[] = {{60.0f, 90.0f},    {140.0f, -40.0f}, {210.0f, 110.0f},  {260.0f, 10.0f},
                                    {330.0f, -110.0f}, {350.0f, 120.0f}, {110.0f, -140.0f}, {200.0f, -120.0f}};
         float phase = 0.0f;
         for (const Vector2& home : enemies)
@@ -343,8 +360,8 @@ struct HouseAdOverlayBuilder
             phase += 0.9f;
         }
         // The crowd running behind the giant.
-        const Vector2 followers[] = {{-170.0f, 95.0f}, {-190.0f, -85.0f}, {-260.0f, 20.0f}, {-320.0f, 120.0f},
-                                     {-340.0f, -100.0f}, {-400.0f, 30.0f}};
+        const Vector2 followers[] = {{-170.0f, 95.0f},  {-190.0f, -85.0f},  {-260.0f, 20.0f},
+                                     {-320.0f, 120.0f}, {-340.0f, -100.0f}, {-400.0f, 30.0f}};
         for (const Vector2& offset : followers)
         {
             RectTransform* unit = Centred(arena, "Ally", {72.0f, 72.0f}, offset);
@@ -381,9 +398,10 @@ struct HouseAdOverlayBuilder
         overlay.m_Elements.rewardedEarned = earned;
         Label(Node(earned, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {1000.0f, 140.0f}, {0.0f, 0.0f}), "Text",
               words.m_RewardedEarned, 100, look.yellow, true);
-        RectTransform* claim = Node(earned, "Claim", {0.5f, 0.0f}, {0.5f, 0.0f}, {640.0f, 200.0f}, {0.0f, 20.0f});
-        overlay.m_Elements.rewardedClaim =
-            MakeButton(claim, look.go, 200, words.m_RewardedClaim, 90, look.white, &HouseAdOverlay::OnRewardedClose);
+        RectTransform* claim =
+            Node(earned, "Claim", {0.5f, 0.0f}, {0.5f, 0.0f}, {640.0f, 200.0f}, {0.0f, 20.0f});
+        overlay.m_Elements.rewardedClaim = MakeButton(claim, look.go, 200, words.m_RewardedClaim, 90,
+                                                      look.white, &HouseAdOverlay::OnRewardedClose);
         overlay.m_ClaimPulse = claim;
         earned->gameObject()->SetActive(false);
 
@@ -422,12 +440,12 @@ struct HouseAdOverlayBuilder
         Label(Node(sheet, "Text", {0.5f, 1.0f}, {0.5f, 1.0f}, {940.0f, 300.0f}, {0.0f, -220.0f}), "Words",
               words.m_ConsentText, 48, look.ink, false, TextAnchor::UpperLeft)
             ->wrap = true;
-        overlay.m_Elements.consentDecline =
-            MakeButton(Node(sheet, "Decline", {0.5f, 0.0f}, {0.5f, 0.0f}, {450.0f, 170.0f}, {-240.0f, 110.0f}), look.mute,
-                       170, words.m_ConsentDecline, 60, look.ink, &HouseAdOverlay::OnConsentDecline);
+        overlay.m_Elements.consentDecline = MakeButton(
+            Node(sheet, "Decline", {0.5f, 0.0f}, {0.5f, 0.0f}, {450.0f, 170.0f}, {-240.0f, 110.0f}),
+            look.mute, 170, words.m_ConsentDecline, 60, look.ink, &HouseAdOverlay::OnConsentDecline);
         overlay.m_Elements.consentAccept =
-            MakeButton(Node(sheet, "Accept", {0.5f, 0.0f}, {0.5f, 0.0f}, {450.0f, 170.0f}, {240.0f, 110.0f}), look.go, 170,
-                       words.m_ConsentAccept, 60, look.white, &HouseAdOverlay::OnConsentAccept);
+            MakeButton(Node(sheet, "Accept", {0.5f, 0.0f}, {0.5f, 0.0f}, {450.0f, 170.0f}, {240.0f, 110.0f}),
+                       look.go, 170, words.m_ConsentAccept, 60, look.white, &HouseAdOverlay::OnConsentAccept);
     }
 
     void BuildConsentSettings(RectTransform* root)
@@ -438,7 +456,8 @@ struct HouseAdOverlayBuilder
         Rounded(box, look.paper, 80);
         Label(Node(box, "Title", {0.5f, 1.0f}, {0.5f, 1.0f}, {820.0f, 120.0f}, {-40.0f, -70.0f}), "Text",
               words.m_ConsentSettingsTitle, 72, look.ink, true, TextAnchor::MiddleLeft);
-        RectTransform* close = Node(box, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {120.0f, 120.0f}, {-40.0f, -70.0f});
+        RectTransform* close =
+            Node(box, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {120.0f, 120.0f}, {-40.0f, -70.0f});
         overlay.m_Elements.settingsClose =
             MakeButton(close, look.mute, 120, "", 0, look.ink, &HouseAdOverlay::OnSettingsClose);
         Label(close, "Cross", "✕", 64, look.ink, true);
@@ -449,8 +468,10 @@ struct HouseAdOverlayBuilder
         rowText->SetSizeDelta({-280.0f, 0.0f});
         rowText->SetAnchoredPosition({-140.0f, 0.0f});
         Label(rowText, "Text", words.m_ConsentToggleLabel, 54, look.ink, true, TextAnchor::MiddleLeft);
-        RectTransform* toggle = Node(row, "Toggle", {1.0f, 0.5f}, {1.0f, 0.5f}, {240.0f, 124.0f}, {0.0f, 0.0f});
-        overlay.m_Elements.settingsToggle = MakeButton(toggle, look.white, 124, "", 0, look.white, &HouseAdOverlay::OnSettingsToggle);
+        RectTransform* toggle =
+            Node(row, "Toggle", {1.0f, 0.5f}, {1.0f, 0.5f}, {240.0f, 124.0f}, {0.0f, 0.0f});
+        overlay.m_Elements.settingsToggle =
+            MakeButton(toggle, look.white, 124, "", 0, look.white, &HouseAdOverlay::OnSettingsToggle);
         overlay.m_Elements.settingsToggleFill = toggle->gameObject()->GetComponent<Image>();
         RectTransform* knob = Centred(toggle, "Knob", {100.0f, 100.0f}, {58.0f, 0.0f});
         Disc(knob, look.white);
@@ -458,12 +479,12 @@ struct HouseAdOverlayBuilder
         RectTransform* state = Centred(toggle, "State", {120.0f, 124.0f}, {-50.0f, 0.0f});
         overlay.m_Elements.settingsToggleText = Label(state, "Text", "ON", 40, look.white, true);
 
-        Label(Centred(box, "Text", {860.0f, 260.0f}, {0.0f, -90.0f}), "Words", words.m_ConsentSettingsText, 46,
-              Color{0.33f, 0.36f, 0.45f, 1.0f}, false, TextAnchor::UpperLeft)
+        Label(Centred(box, "Text", {860.0f, 260.0f}, {0.0f, -90.0f}), "Words", words.m_ConsentSettingsText,
+              46, Color{0.33f, 0.36f, 0.45f, 1.0f}, false, TextAnchor::UpperLeft)
             ->wrap = true;
         overlay.m_Elements.settingsDone =
-            MakeButton(Centred(box, "Done", {600.0f, 170.0f}, {0.0f, -330.0f}), look.pink, 170, words.m_ConsentDone, 66,
-                       look.white, &HouseAdOverlay::OnSettingsClose);
+            MakeButton(Centred(box, "Done", {600.0f, 170.0f}, {0.0f, -330.0f}), look.pink, 170,
+                       words.m_ConsentDone, 66, look.white, &HouseAdOverlay::OnSettingsClose);
     }
 };
 
@@ -533,7 +554,8 @@ void HouseAdOverlay::Update()
 void HouseAdOverlay::AnimateInterstitial(float seconds)
 {
     const bool canClose = m_Owner->CanCloseInterstitial();
-    if (Button* close = m_Elements.interstitialClose.Get(); close && close->gameObject()->activeSelf() != canClose)
+    if (Button* close = m_Elements.interstitialClose.Get();
+        close && close->gameObject()->activeSelf() != canClose)
         close->gameObject()->SetActive(canClose);
     Show(m_Elements.interstitialWait, !canClose);
     const float left = m_Owner->InterstitialCloseSecondsLeft();
@@ -577,8 +599,8 @@ void HouseAdOverlay::AnimateRewarded(float seconds)
         giant->SetAnchoredPosition({giantX, -10.0f + 12.0f * std::sin(9.0f * seconds)});
     for (const Mover& unit : m_Followers)
         if (RectTransform* rt = unit.rect.Get())
-            rt->SetAnchoredPosition(
-                {giantX + unit.home.x, unit.home.y + 10.0f * std::fabs(std::sin(8.0f * seconds + unit.phase))});
+            rt->SetAnchoredPosition({giantX + unit.home.x,
+                                     unit.home.y + 10.0f * std::fabs(std::sin(8.0f * seconds + unit.phase))});
     for (const Mover& unit : m_Enemies)
         if (RectTransform* rt = unit.rect.Get())
         {

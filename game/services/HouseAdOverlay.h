@@ -92,7 +92,8 @@ private:
     HouseQuenbyServices* m_Owner = nullptr; // cleared by Detach before the services go
     Elements m_Elements;
     std::shared_ptr<engine::Font> m_BoldFont;
-    std::map<std::pair<int, int>, std::shared_ptr<engine::Sprite>> m_Rounded; // by (w, h); radius fixed per size
+    std::map<std::pair<int, int>, std::shared_ptr<engine::Sprite>>
+        m_Rounded; // by (w, h); radius fixed per size
     std::shared_ptr<engine::Sprite> m_Ring;
 
     // The pictures that move: a crowd that bobs on the ice, a giant that crosses the arena and

@@ -28,8 +28,7 @@ void Tell(const std::string& line)
 HouseQuenbyServices::HouseQuenbyServices() : HouseQuenbyServices(ContentOrShipped()) {}
 
 HouseQuenbyServices::HouseQuenbyServices(const PublisherSettings& settings)
-    : m_Settings(settings),
-      m_Pacing(settings.m_InterstitialFreeLevels, settings.m_InterstitialMinInterval),
+    : m_Settings(settings), m_Pacing(settings.m_InterstitialFreeLevels, settings.m_InterstitialMinInterval),
       m_ConsentApplies(settings.m_GdprApplies)
 {
 }
@@ -95,7 +94,8 @@ bool HouseQuenbyServices::IsRewardedVideoAvailable()
     return m_Showing == EOverlay::NONE && (m_Overlay.Get() || engine::Scene::Active());
 }
 
-void HouseQuenbyServices::ShowRewardedVideo(std::function<void(bool)> onComplete, std::optional<std::string> rewardedType)
+void HouseQuenbyServices::ShowRewardedVideo(std::function<void(bool)> onComplete,
+                                            std::optional<std::string> rewardedType)
 {
     const std::string what = "rewarded video" + (rewardedType ? " " + *rewardedType : std::string());
     if (!Open(EOverlay::REWARDED_VIDEO))
@@ -141,7 +141,8 @@ float HouseQuenbyServices::InterstitialCloseSecondsLeft() const
 bool HouseQuenbyServices::CanCloseInterstitial() const
 {
     return m_Showing == EOverlay::INTERSTITIAL &&
-           SecondsShown() >= static_cast<double>(m_Settings.m_InterstitialCloseDelay) - engine::kTimeTolerance;
+           SecondsShown() >=
+               static_cast<double>(m_Settings.m_InterstitialCloseDelay) - engine::kTimeTolerance;
 }
 
 void HouseQuenbyServices::CloseInterstitial()
@@ -283,7 +284,8 @@ bool HouseQuenbyServices::Open(EOverlay overlay)
     }
     if (!RequireOverlay())
     {
-        engine::Log::Warning(std::string("Quenby: no ") + ToString(overlay) + ": there is no scene to show it in");
+        engine::Log::Warning(std::string("Quenby: no ") + ToString(overlay) +
+                             ": there is no scene to show it in");
         return false;
     }
     m_Showing = overlay;

@@ -68,7 +68,8 @@ public:
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                           std::optional<std::string> interstitialType) override;
     bool IsRewardedVideoAvailable() override;
-    void ShowRewardedVideo(std::function<void(bool)> onComplete, std::optional<std::string> rewardedType) override;
+    void ShowRewardedVideo(std::function<void(bool)> onComplete,
+                           std::optional<std::string> rewardedType) override;
     void OnGameStarted(const std::optional<std::string>& levelNumber,
                        const QuenbyEventProperties* eventProperties) override;
     void RequestGdprApplicability(std::function<void(bool)> callback) override;

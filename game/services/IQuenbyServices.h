@@ -32,11 +32,13 @@ public:
     virtual void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                   std::optional<std::string> interstitialType) = 0;
     virtual bool IsRewardedVideoAvailable() = 0;
-    virtual void ShowRewardedVideo(std::function<void(bool)> onComplete, std::optional<std::string> rewardedType) = 0;
+    virtual void ShowRewardedVideo(std::function<void(bool)> onComplete,
+                                   std::optional<std::string> rewardedType) = 0;
 
     virtual void OnGameStarted(const std::optional<std::string>& levelNumber,
                                const QuenbyEventProperties* eventProperties) = 0;
-    virtual void OnGameFinished(bool levelComplete, float score, const std::optional<std::string>& levelNumber,
+    virtual void OnGameFinished(bool levelComplete, float score,
+                                const std::optional<std::string>& levelNumber,
                                 const QuenbyEventProperties* eventProperties) = 0;
     virtual void TrackCustomEvent(const std::string& eventName, const QuenbyEventProperties* eventProperties,
                                   const std::optional<std::string>& type,

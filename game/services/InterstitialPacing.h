@@ -21,7 +21,10 @@ public:
         TOO_SOON,   // the last one showed less than the interval ago
     };
 
-    InterstitialPacing(int32_t freeLevels, float minInterval) : m_FreeLevels(freeLevels), m_MinInterval(minInterval) {}
+    InterstitialPacing(int32_t freeLevels, float minInterval)
+        : m_FreeLevels(freeLevels), m_MinInterval(minInterval)
+    {
+    }
 
     EVerdict Check(double realTime) const;
     // A level started: the stored count goes up by one.

@@ -52,27 +52,32 @@ void NoAdsQuenbyServices::OnGameStarted(const std::optional<std::string>& levelN
     Publish("game started, level " + level + Describe(eventProperties));
 }
 
-void NoAdsQuenbyServices::OnGameFinished(bool levelComplete, float score, const std::optional<std::string>& levelNumber,
+void NoAdsQuenbyServices::OnGameFinished(bool levelComplete, float score,
+                                         const std::optional<std::string>& levelNumber,
                                          const QuenbyEventProperties* eventProperties)
 {
     const std::string level = levelNumber.value_or("game");
     // The analytics client counts whole points; a score beyond its range is pinned to the range.
     const double whole = std::round(static_cast<double>(score));
-    const int32_t points = std::isfinite(whole) ? static_cast<int32_t>(std::clamp(whole, -2147483648.0, 2147483647.0)) : 0;
-    AnalyticsClient::Get().AddProgressionEvent(levelComplete ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+    const int32_t points =
+        std::isfinite(whole) ? static_cast<int32_t>(std::clamp(whole, -2147483648.0, 2147483647.0)) : 0;
+    AnalyticsClient::Get().AddProgressionEvent(levelComplete ? ProgressionStatus::Complete
+                                                             : ProgressionStatus::Fail,
                                                {level}, points, PropertiesOf(eventProperties));
     Publish(std::string("game finished, level ") + level + (levelComplete ? ", won" : ", lost") + ", score " +
             std::to_string(points) + Describe(eventProperties));
 }
 
-void NoAdsQuenbyServices::TrackCustomEvent(const std::string& eventName, const QuenbyEventProperties* eventProperties,
+void NoAdsQuenbyServices::TrackCustomEvent(const std::string& eventName,
+                                           const QuenbyEventProperties* eventProperties,
                                            const std::optional<std::string>& type,
                                            const std::vector<QuenbyAnalyticsProvider>& analyticsProviders)
 {
     if (Names(analyticsProviders, QuenbyAnalyticsProvider::Analytics))
         AnalyticsClient::Get().AddCustomEvent(eventName, std::nullopt, PropertiesOf(eventProperties));
     if (Names(analyticsProviders, QuenbyAnalyticsProvider::Publisher))
-        Publish("event " + eventName + (type ? " (" + *type + ")" : std::string()) + Describe(eventProperties));
+        Publish("event " + eventName + (type ? " (" + *type + ")" : std::string()) +
+                Describe(eventProperties));
 }
 
 void NoAdsQuenbyServices::RequestGdprApplicability(std::function<void(bool)> callback)
@@ -100,7 +105,8 @@ void NoAdsQuenbyServices::Publish(const std::string& line) const
         engine::Log::Info("Quenby: " + line);
 }
 
-bool NoAdsQuenbyServices::Names(const std::vector<QuenbyAnalyticsProvider>& providers, QuenbyAnalyticsProvider provider)
+bool NoAdsQuenbyServices::Names(const std::vector<QuenbyAnalyticsProvider>& providers,
+                                QuenbyAnalyticsProvider provider)
 {
     return providers.empty() || std::find(providers.begin(), providers.end(), provider) != providers.end();
 }

@@ -20,7 +20,8 @@ public:
     void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                           std::optional<std::string> interstitialType) override;
     bool IsRewardedVideoAvailable() override;
-    void ShowRewardedVideo(std::function<void(bool)> onComplete, std::optional<std::string> rewardedType) override;
+    void ShowRewardedVideo(std::function<void(bool)> onComplete,
+                           std::optional<std::string> rewardedType) override;
 
     void OnGameStarted(const std::optional<std::string>& levelNumber,
                        const QuenbyEventProperties* eventProperties) override;
@@ -42,5 +43,6 @@ protected:
     // One line of the publisher's own stream (dropped when MayPublish says no).
     void Publish(const std::string& line) const;
     // Whether `providers` sends to `provider` (an empty list sends to all).
-    static bool Names(const std::vector<QuenbyAnalyticsProvider>& providers, QuenbyAnalyticsProvider provider);
+    static bool Names(const std::vector<QuenbyAnalyticsProvider>& providers,
+                      QuenbyAnalyticsProvider provider);
 };

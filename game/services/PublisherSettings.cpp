@@ -25,17 +25,19 @@ void PublisherSettings::DescribeFields(engine::TypeBuilder<PublisherSettings>& t
     t.Field("m_ConsentSettingsText", &PublisherSettings::m_ConsentSettingsText);
     t.Field("m_ConsentToggleLabel", &PublisherSettings::m_ConsentToggleLabel);
     t.Field("m_ConsentDone", &PublisherSettings::m_ConsentDone);
-    t.Validate([](const PublisherSettings& s, engine::Validation& v) {
-        if (s.m_InterstitialFreeLevels < 0)
-            v.Fault("/m_InterstitialFreeLevels", "a negative number of levels", "0 or more");
-        if (!(s.m_InterstitialMinInterval >= 0.0f))
-            v.Fault("/m_InterstitialMinInterval", "a negative interval", "0 seconds or more");
-        if (!(s.m_InterstitialCloseDelay >= 0.0f))
-            v.Fault("/m_InterstitialCloseDelay", "a negative delay", "0 seconds or more");
-        // A video of no length would be "watched to the end" the moment it opens.
-        if (!(s.m_RewardedVideoDuration > 0.0f))
-            v.Fault("/m_RewardedVideoDuration", "a video that does not last", "more than 0 seconds");
-    });
+    t.Validate(
+        [](const PublisherSettings& s, engine::Validation& v)
+        {
+            if (s.m_InterstitialFreeLevels < 0)
+                v.Fault("/m_InterstitialFreeLevels", "a negative number of levels", "0 or more");
+            if (!(s.m_InterstitialMinInterval >= 0.0f))
+                v.Fault("/m_InterstitialMinInterval", "a negative interval", "0 seconds or more");
+            if (!(s.m_InterstitialCloseDelay >= 0.0f))
+                v.Fault("/m_InterstitialCloseDelay", "a negative delay", "0 seconds or more");
+            // A video of no length would be "watched to the end" the moment it opens.
+            if (!(s.m_RewardedVideoDuration > 0.0f))
+                v.Fault("/m_RewardedVideoDuration", "a video that does not last", "more than 0 seconds");
+        });
 }
 VARNOCK_REGISTER_ASSET(PublisherSettings, "PublisherSettings");
 

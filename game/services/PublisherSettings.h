@@ -48,7 +48,8 @@ public:
     std::string m_ConsentAccept = "ACCEPT";
     std::string m_ConsentDecline = "DECLINE";
     std::string m_ConsentSettingsTitle = "Privacy settings";
-    std::string m_ConsentSettingsText = "Your play log stays on this device unless you allow sharing. You can change this at any time.";
+    std::string m_ConsentSettingsText =
+        "Your play log stays on this device unless you allow sharing. You can change this at any time.";
     std::string m_ConsentToggleLabel = "Share with publisher";
     std::string m_ConsentDone = "DONE";
 

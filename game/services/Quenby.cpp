@@ -41,7 +41,8 @@ void Quenby::ShowRewardedVideo(std::function<void(bool)> onComplete, std::option
     Services().ShowRewardedVideo(std::move(onComplete), std::move(rewardedType));
 }
 
-void Quenby::OnGameStarted(const std::optional<std::string>& levelNumber, const EventProperties* eventProperties)
+void Quenby::OnGameStarted(const std::optional<std::string>& levelNumber,
+                           const EventProperties* eventProperties)
 {
     Services().OnGameStarted(levelNumber, eventProperties);
 }

@@ -49,7 +49,8 @@ public:
                               const EventProperties* eventProperties = nullptr);
     static void OnGameFinished(bool levelComplete, float score, const std::optional<std::string>& levelNumber,
                                const EventProperties* eventProperties = nullptr);
-    static void TrackCustomEvent(const std::string& eventName, const EventProperties* eventProperties = nullptr,
+    static void TrackCustomEvent(const std::string& eventName,
+                                 const EventProperties* eventProperties = nullptr,
                                  const std::optional<std::string>& type = std::nullopt,
                                  const std::vector<AnalyticsProvider>& analyticsProviders = {});
 

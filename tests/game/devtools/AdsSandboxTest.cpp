@@ -59,7 +59,11 @@ TEST_F(AdsSandboxTest, ItsButtonsCallTheFacadeAndShowTheAnswers)
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     for (int i = 0; i < 300; ++i)
         Frame();
-    Tap(services.Overlay()->elements().rewardedClaim.Get()->gameObject()->GetComponent<engine::RectTransform>());
+    Tap(services.Overlay()
+            ->elements()
+            .rewardedClaim.Get()
+            ->gameObject()
+            ->GetComponent<engine::RectTransform>());
     EXPECT_EQ(sandbox->director.Get()->m_RewardsEarned, 1);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 

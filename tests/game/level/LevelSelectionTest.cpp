@@ -125,10 +125,10 @@ TEST_F(LevelSelectionTest, InitNumbersTheEffectorsNearestFirst)
 {
     Load({leveltest::PlatformFile("Short", 10),
           leveltest::ChunkFile("Gates", "Short",
-                               R"(, {"name": "At5", "transform": {"position": [0, 0, 5]}, "components": [{"type": "Effector", "id": "e5"}]},
-                                  {"name": "At1", "transform": {"position": [0, 0, 1]}, "components": [{"type": "Effector", "id": "e1"}]},
-                                  {"name": "At3", "transform": {"position": [0, 0, 3]}, "components": [{"type": "Effector", "id": "e3"}]},
-                                  {"name": "Also3", "transform": {"position": [2, 0, 3]}, "components": [{"type": "Effector", "id": "f3"}]})",
+                               R"(, {"name": "At5", "transform": {"position": [0, 0, 5]}, "components": [{"type": "BoxCollider", "id": "e5_box", "isTrigger": true}, {"type": "Effector", "id": "e5", "m_EffectCollider": {"component": "e5_box"}}]},
+                                  {"name": "At1", "transform": {"position": [0, 0, 1]}, "components": [{"type": "BoxCollider", "id": "e1_box", "isTrigger": true}, {"type": "Effector", "id": "e1", "m_EffectCollider": {"component": "e1_box"}}]},
+                                  {"name": "At3", "transform": {"position": [0, 0, 3]}, "components": [{"type": "BoxCollider", "id": "e3_box", "isTrigger": true}, {"type": "Effector", "id": "e3", "m_EffectCollider": {"component": "e3_box"}}]},
+                                  {"name": "Also3", "transform": {"position": [2, 0, 3]}, "components": [{"type": "BoxCollider", "id": "f3_box", "isTrigger": true}, {"type": "Effector", "id": "f3", "m_EffectCollider": {"component": "f3_box"}}]})",
                                R"(, "m_Effectors": [{"component": "e5"}, {"component": "e1"}, {"component": "e3"}, {"component": "f3"}])")});
     LevelDesignChunk* chunk = engine::Instantiate(Chunk("Gates"));
     chunk->Init();

@@ -3,6 +3,9 @@
 // passes and the wave cycle.
 #include "OpponentFixture.h"
 
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
+
 #include <array>
 #include <cmath>
 
@@ -18,7 +21,8 @@ struct WaveCase
     int enemies;     // units already in each crowd when the wave is decided
     int allies;
     float graceTime; // m_TimeBeforeDynamicMechanic
-    int expected;    // floor(chargeSpeed / 1.1 × 2 s × force × (1 × (fatigue × 6)))
+    int expected;    // floor(chargeSpeed / 1.1 × 2 s × force × (1 × (fatigue × average)))
+    float chunkMultiplier = 0.0f; // the chunk's own average multiplier; 0: the data's 6
 };
 
 // The first wave of a chunk comes 2 s after activation (half the 4 s pause), at the first frame
@@ -33,6 +37,8 @@ const WaveCase WAVE_CASES[] = {
     {"PlayerFourToOneUnderwhelms", 5.0f, 1.0f, 1, 4, 0.0f, 37}, // r 0.25: force 0.6875, 37.5
     {"EqualCrowdsKeepForceOne", 5.0f, 1.0f, 2, 2, 0.0f, 54},
     {"TooSlowAChargeSendsNothing", 0.05f, 1.0f, 0, 0, 0.0f, 0}, // 0.045 × 12 = 0.55
+    {"TheChunksOwnMultiplier", 5.0f, 1.0f, 0, 0, 0.0f, 36, 4.0f}, // 9.09 × 4 = 36.4
+    {"TheChunksMultiplierAndFatigue", 10.0f, 0.5f, 0, 0, 0.0f, 18, 2.0f}, // 18.18 × 1 = 18.2
 };
 
 class WaveSizeTest : public OpponentFixture, public ::testing::WithParamInterface<WaveCase>
@@ -71,7 +77,16 @@ TEST_P(WaveSizeTest, ThreeSpawnersReceiveTheWaveSizedByTheArithmetic)
         const float x = unit->transform()->position().x;
         sent[x < -4.0f ? 0 : x > 4.0f ? 2 : 1] += 1;
     });
-    controller->ActivateSpawners(SpawnersOf(chunk), nullptr, [] {});
+    // The chunk's record, as the generator keeps one, and its content's own multiplier.
+    LevelChunk record;
+    if (c.chunkMultiplier > 0.0f)
+    {
+        auto* content = chunk->AddComponent<LevelDesignChunk>();
+        content->m_OverrideDefaultAverageMultiplier = true;
+        content->m_OverrideAverageMultiplier = c.chunkMultiplier;
+        record.LDChunk = content;
+    }
+    controller->ActivateSpawners(SpawnersOf(chunk), &record, [] {});
     EXPECT_FLOAT_EQ(Brain().NextShotTime(), 2.0f) << "half of the first wave's pause";
 
     Frames(32); // 2.0 s: not yet (the wave starts strictly after its time)

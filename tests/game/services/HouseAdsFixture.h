@@ -38,7 +38,8 @@ protected:
         area->SetStretchFull();
         area->gameObject()->AddComponent<engine::Image>()->color = {0.2f, 0.2f, 0.2f, 1.0f};
         m_Game = canvasObject->AddComponent<GameScreenCounter>();
-        area->gameObject()->AddComponent<engine::Button>()->onClick.Add(m_Game.Get(), &GameScreenCounter::OnClick);
+        area->gameObject()->AddComponent<engine::Button>()->onClick.Add(m_Game.Get(),
+                                                                        &GameScreenCounter::OnClick);
         MakeServices();
     }
     void TearDown() override
@@ -72,14 +73,14 @@ protected:
         return taken;
     }
     // A tap on the middle of an element.
-    template <class T>
-    bool Tap(const engine::Ref<T>& element)
+    template <class T> bool Tap(const engine::Ref<T>& element)
     {
         EXPECT_TRUE(element.Get()) << "no such element";
         if (!element.Get())
             return false;
         engine::Canvas::ForceUpdateCanvases(m_Scene.get());
-        const engine::UiRect r = element.Get()->gameObject()->template GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::UiRect r =
+            element.Get()->gameObject()->template GetComponent<engine::RectTransform>()->ScreenRect();
         return Tap(engine::Vector2{r.x + 0.5f * r.width, r.y + 0.5f * r.height});
     }
 

@@ -67,7 +67,8 @@ TEST_F(HouseAdsTest, RewardedVideoCountsDownInRealTimeWithTheGamePaused)
     EXPECT_NEAR(Elements().rewardedRing.Get()->fillAmount, 0.6f, 1e-3f);
     EXPECT_FALSE(Elements().rewardedEarned.Get()->gameObject()->activeSelf());
     RunSeconds(3.0);
-    EXPECT_TRUE(Elements().rewardedEarned.Get()->gameObject()->activeSelf()) << "the end card shows at the end";
+    EXPECT_TRUE(Elements().rewardedEarned.Get()->gameObject()->activeSelf())
+        << "the end card shows at the end";
     EXPECT_FALSE(Elements().rewardedCountdown.Get()->gameObject()->activeSelf());
 
     Tap(Elements().rewardedClaim);
@@ -91,10 +92,12 @@ TEST_F(HouseAdsTest, TimeScaleComesBackAfterEveryKindOfEnding)
 
     int answers = 0;
     bool watched = true;
-    Quenby::ShowRewardedVideo([&](bool w) {
-        ++answers;
-        watched = w;
-    });
+    Quenby::ShowRewardedVideo(
+        [&](bool w)
+        {
+            ++answers;
+            watched = w;
+        });
     m_Loop.reset();
     m_Scene.reset();
     EXPECT_EQ(answers, 1) << "a video whose scene went away is answered";
@@ -142,7 +145,8 @@ TEST_F(HouseAdsTest, PressesGoToTheOverlayNotTheGameWhileItShows)
         else
             Quenby::ShowInterstitial(nullptr, true);
         for (const engine::Vector2& p : points)
-            EXPECT_TRUE(Tap(p)) << ToString(kind) << ": the overlay takes the press at " << p.x << ", " << p.y;
+            EXPECT_TRUE(Tap(p)) << ToString(kind) << ": the overlay takes the press at " << p.x << ", "
+                                << p.y;
         EXPECT_EQ(m_Game.Get()->m_Clicks, 0) << ToString(kind);
         RunSeconds(5.0);
         Tap(kind == EOverlay::REWARDED_VIDEO ? Elements().rewardedClose : Elements().interstitialClose);
@@ -264,8 +268,8 @@ TEST_F(HouseAdsTest, ConsentAppliesAsTheSettingsOrTheCommandLineSay)
         std::optional<bool> commandLine;
         bool expected;
     };
-    for (const Case& c : {Case{false, std::nullopt, false}, Case{true, std::nullopt, true}, Case{false, true, true},
-                          Case{true, false, false}})
+    for (const Case& c : {Case{false, std::nullopt, false}, Case{true, std::nullopt, true},
+                          Case{false, true, true}, Case{true, false, false}})
     {
         PublisherSettings settings;
         settings.m_GdprApplies = c.content;

@@ -50,10 +50,14 @@ TEST_P(BrokenPublisher, IsRefusedAtLoadWithWhereAndWhat)
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, BrokenPublisher,
-    ::testing::Values(
-        Broken{R"({"type":"PublisherSettings","m_RewardedVideoDuration":0})", "/m_RewardedVideoDuration", "does not last"},
-        Broken{R"({"type":"PublisherSettings","m_InterstitialFreeLevels":-1})", "/m_InterstitialFreeLevels", "negative"},
-        Broken{R"({"type":"PublisherSettings","m_InterstitialMinInterval":-5})", "/m_InterstitialMinInterval", "negative"},
-        Broken{R"({"type":"PublisherSettings","m_InterstitialCloseDelay":-1})", "/m_InterstitialCloseDelay", "negative"},
-        Broken{R"({"type":"PublisherSettings","m_GdprApplies":"yes"})", "/m_GdprApplies", "string"}));
+    ::testing::Values(Broken{R"({"type":"PublisherSettings","m_RewardedVideoDuration":0})",
+                             "/m_RewardedVideoDuration", "does not last"},
+                      Broken{R"({"type":"PublisherSettings","m_InterstitialFreeLevels":-1})",
+                             "/m_InterstitialFreeLevels", "negative"},
+                      Broken{R"({"type":"PublisherSettings","m_InterstitialMinInterval":-5})",
+                             "/m_InterstitialMinInterval", "negative"},
+                      Broken{R"({"type":"PublisherSettings","m_InterstitialCloseDelay":-1})",
+                             "/m_InterstitialCloseDelay", "negative"},
+                      Broken{R"({"type":"PublisherSettings","m_GdprApplies":"yes"})", "/m_GdprApplies",
+                             "string"}));
 } // namespace

@@ -44,7 +44,8 @@ TEST_F(QuenbyTest, LevelStartsAndEndsAreProgressionEventsOfTheAnalyticsLog)
     Quenby::OnGameFinished(false, 3.0f, std::nullopt);
     const auto& events = m_Analytics.Events();
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].ToJson(), R"({"n":1,"type":"progression","status":"Start","progression":["007"],"time":0.0})");
+    EXPECT_EQ(events[0].ToJson(),
+              R"({"n":1,"type":"progression","status":"Start","progression":["007"],"time":0.0})");
     EXPECT_EQ(events[1].status, ProgressionStatus::Complete);
     EXPECT_EQ(events[1].score, std::optional<int32_t>(42));
     EXPECT_EQ(events[2].status, ProgressionStatus::Fail);
@@ -86,8 +87,9 @@ TEST_F(QuenbyTest, EventPropertiesAreWrittenWithTheEvent)
     const Quenby::EventProperties properties{{"arena", "2"}, {"skin", "frost"}};
     Quenby::TrackCustomEvent("PlayerKilled:Arena", &properties, std::nullopt, {Provider::Analytics});
     ASSERT_EQ(m_Analytics.Events().size(), 1u);
-    EXPECT_EQ(m_Analytics.Events()[0].ToJson(),
-              R"({"n":1,"type":"custom","name":"PlayerKilled:Arena","properties":{"arena":"2","skin":"frost"},"time":0.0})");
+    EXPECT_EQ(
+        m_Analytics.Events()[0].ToJson(),
+        R"({"n":1,"type":"custom","name":"PlayerKilled:Arena","properties":{"arena":"2","skin":"frost"},"time":0.0})");
 }
 
 TEST_F(QuenbyTest, CopyToClipboardLeavesTheTextOnTheClipboard)
