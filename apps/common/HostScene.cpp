@@ -15,6 +15,7 @@ HostScene::HostScene(engine::RenderBackend& backend, const std::string& sceneNam
 HostScene::~HostScene()
 {
     m_Director = nullptr;
+    m_Pushable.reset();
     m_Ads.reset();
     m_Level.reset();
     m_Shooter.reset();
@@ -27,9 +28,10 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
                                             std::string& error)
 {
     const std::string& sandbox = options.sandbox;
-    if (!sandbox.empty() && sandbox != "render" && sandbox != "shooter" && sandbox != "level" && sandbox != "ads")
+    if (!sandbox.empty() && sandbox != "render" && sandbox != "shooter" && sandbox != "level" && sandbox != "ads" &&
+        sandbox != "pushable")
     {
-        error = "no sandbox \"" + sandbox + "\" (render, shooter, level or ads)";
+        error = "no sandbox \"" + sandbox + "\" (render, shooter, level, ads or pushable)";
         return nullptr;
     }
     {
@@ -99,6 +101,19 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
         if (!m_Level)
         {
             error = "the level sandbox cannot start: " + error;
+            return false;
+        }
+        EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
+        return true;
+    }
+    if (sandbox == "pushable")
+    {
+        devtools::PushableSandboxOptions pushable;
+        pushable.contentFolder = options.contentFolder;
+        m_Pushable = devtools::BuildPushableSandbox(m_Scene, m_Loop, pushable, error);
+        if (!m_Pushable)
+        {
+            error = "the pushable block sandbox cannot start: " + error;
             return false;
         }
         EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);

@@ -20,6 +20,7 @@
 #include "engine/ui/UI.h"
 #include "game/devtools/AdsSandbox.h"
 #include "game/devtools/LevelSandbox.h"
+#include "game/devtools/PushableSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
 #include "game/flow/GameScene.h"
@@ -33,10 +34,10 @@ namespace varnock
 struct HostSceneOptions
 {
     std::string contentFolder = "content";
-    std::string sandbox;       // empty: the game; else render | shooter | level | ads
+    std::string sandbox;       // empty: the game; else render | shooter | level | ads | pushable
     int units = 2000;          // the render sandbox's crowd
     unsigned randomState = 1;  // the shared Random's seed
-    int environment = 0;       // the shooter and level sandboxes' scenery variant
+    int environment = 0;       // the shooter, level and pushable sandboxes' scenery variant
     int level = 10;            // the level sandbox's player level
     bool follow = false;       // the level sandbox: the follow camera instead of the view from above
     int skin = 0;              // the shooter sandbox's launcher skin
@@ -68,6 +69,7 @@ public:
     devtools::ShooterSandbox* Shooter() const { return m_Shooter.get(); }
     devtools::LevelSandbox* Level() const { return m_Level.get(); }
     devtools::AdsSandbox* Ads() const { return m_Ads.get(); }
+    devtools::PushableSandbox* Pushable() const { return m_Pushable.get(); }
 
 private:
     explicit HostScene(engine::RenderBackend& backend, const std::string& sceneName);
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<devtools::ShooterSandbox> m_Shooter;
     std::unique_ptr<devtools::LevelSandbox> m_Level;
     std::unique_ptr<devtools::AdsSandbox> m_Ads;
+    std::unique_ptr<devtools::PushableSandbox> m_Pushable;
     engine::Ref<devtools::RenderSandboxDirector> m_Director;
 };
 } // namespace varnock

@@ -58,6 +58,8 @@ constexpr uint32_t OWN_RANDOM_SEED = 0x51a7e5u;
 
 void ChargedUnitsVisual::Awake()
 {
+    // Its own stream starts from a fixed state, so the visual's choices repeat from run to run
+    // without moving the game's.
     {
         const engine::Random::State game = engine::Random::GetState();
         engine::Random::InitState(OWN_RANDOM_SEED);
@@ -73,7 +75,7 @@ void ChargedUnitsVisual::Awake()
     m_AvailableSpots.reserve(m_StoragePositions.size());
     m_StoredProjectiles.reserve(m_StoragePositions.size());
     m_Gathered.reserve(256);
-    // The shooter's unit-charged event, as the shooter's editor binding would deliver it.
+    // Every unit the shooter charges removes one stored visual.
     if (!m_Player)
         m_Player = GetComponent<Player>();
     if (Player* player = m_Player.Get())

@@ -2,7 +2,6 @@
 
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
-#include "game/flow/VarnockRunPieces.h"
 
 #include "game/economy/IncrementalData.h"
 

@@ -29,9 +29,7 @@
 #include "game/crowd/StaticSpawner.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EffectorsController.h"
-#if VARNOCK_RUN_HAS_OBJECTIVES
 #include "game/level/PersistentObjectiveManager.h"
-#endif
 #include "game/crowd/ChargedUnitsVisual.h"
 #include "game/crowd/PlayerFever.h"
 #include "game/services/Quenby.h"
@@ -175,14 +173,14 @@ void VarnockGameMode::Reinitialize()
     // The level that is being left must not run on into the next one.
     StopLevelRoutines();
     if (loader)
+    {
         if (OpponentController* opponents = loader->m_OpponentController.Get())
             opponents->Reinitialize();
-    if (loader)
         if (PlayerTransporter* transporter = loader->m_Transporter.Get())
             transporter->Reinitialize();
-    if (loader)
         if (Player* player = loader->m_Player.Get())
             player->Initialize();
+    }
     CurrentChunkID = 0;
     KillCount = 0;
     IsInTransition = false;
@@ -231,18 +229,13 @@ void VarnockGameMode::OnEnterMainMenu()
     m_IsCountingKill = false;
     LevelGenerator* generator = m_LvlGenerator.Get();
     // 4.
-    bool bonus = false;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
-    bonus = objectives && objectives->BonusLevelFlag();
-#endif
+    const bool bonus = objectives && objectives->BonusLevelFlag();
     if (generator)
     {
         if (bonus)
         {
-#if VARNOCK_RUN_HAS_OBJECTIVES
             generator->GenerateLevel(objectives->GetBonusLevelDesignChunks());
-#endif
             if (playerCrowd)
                 playerCrowd->SetBonusLevelMode();
             m_IsBonusLevel = true;
@@ -349,10 +342,11 @@ void VarnockGameMode::CheckRunnerChunk()
     // 4. The section starts with a ready-made crowd.
     if (CrowdController* playerCrowd = player ? player->GetCrowdController() : nullptr)
     {
-        std::vector<StaticSpawner*> spawners;
-        content->GetComponentsInChildren<StaticSpawner>(spawners);
-        for (StaticSpawner* spawner : spawners)
+        m_StaticSpawners.clear();
+        content->GetComponentsInChildren<StaticSpawner>(m_StaticSpawners);
+        for (StaticSpawner* spawner : m_StaticSpawners)
             spawner->Spawn(playerCrowd);
+        m_StaticSpawners.clear();
     }
 }
 
@@ -538,10 +532,8 @@ engine::Routine VarnockGameMode::BonusLevelCountdown()
 {
     // 1.
     int32_t secondsLeft = 30;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
         secondsLeft = objectives->m_BonusLevelDuration;
-#endif
     // 2.
     while (secondsLeft > 0)
     {
@@ -595,19 +587,18 @@ void VarnockGameMode::EndGame(bool isSuccess)
     // 2.
     if (isSuccess)
     {
-#if VARNOCK_RUN_HAS_OBJECTIVES
         // 2.1 Only the kills count toward the milestones.
         if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
             objectives->RegisterKillsAndCheckMilestone(KillCount);
-#endif
         // 2.2 A bonus level's chests add their coins to the score.
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
             {
-                std::vector<BonusLevelChest*> chests;
-                generator->GetComponentsInChildren<BonusLevelChest>(chests);
-                for (BonusLevelChest* chest : chests)
+                m_Chests.clear();
+                generator->GetComponentsInChildren<BonusLevelChest>(m_Chests);
+                for (BonusLevelChest* chest : m_Chests)
                     KillCount += chest->Coin;
+                m_Chests.clear();
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());

@@ -25,7 +25,6 @@
 
 #include "game/flow/GameModeOf.h"
 #include "game/flow/VarnockGameModeLoader.h"
-#include "game/flow/VarnockRunPieces.h"
 
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
@@ -34,14 +33,17 @@
 #include "game/economy/Multiplier.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace IncrementalFramework
 {
 class IncrementalData;
 }
+class BonusLevelChest;
 class LevelChunk;
 class LevelGenerator;
 class RandomMultiplier;
+class StaticSpawner;
 class VarnockEventHandler;
 
 class VarnockGameMode : public StarterKit::GameModeOf<VarnockGameModeLoader>
@@ -158,4 +160,8 @@ private:
     bool m_IsWaitingForFirstTouch = false;
     // A move requested from the transporter has not arrived yet.
     bool m_IsMoving = false;
+    // Scratch lists, kept so that a runner's start and a bonus level's end do not allocate once
+    // they have grown (raw pointers, emptied again within the call).
+    std::vector<StaticSpawner*> m_StaticSpawners;
+    std::vector<BonusLevelChest*> m_Chests;
 };

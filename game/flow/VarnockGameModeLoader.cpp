@@ -1,6 +1,5 @@
 #include "game/flow/VarnockGameModeLoader.h"
 
-#include "game/flow/VarnockRunPieces.h"
 
 #include "engine/log/Log.h"
 #include "game/crowd/Player.h"

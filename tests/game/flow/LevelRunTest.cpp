@@ -13,13 +13,24 @@
 #include "game/crowd/Unit.h"
 #include "game/foundation/PoolDatas.h"
 #include "engine/physics/Physics.h"
+#include "game/economy/IncrementalCurrency.h"
+#include "game/economy/RandomMultiplier.h"
+#include "game/interactables/BonusLevelChest.h"
+#include "game/level/PersistentObjectiveManager.h"
 
 using StarterKit::GameMode;
 using StarterKit::GamePhase;
 using StarterKit::GameSubPhase;
+using IncrementalFramework::IncrementalCurrency;
 
 namespace
 {
+// The shipped reward upgrade at step 2: 1.5 coins per kill.
+void SetRewardPerKillToOneAndAHalf()
+{
+    engine::PlayerPrefs::SetInt("Reward", 2);
+}
+
 class LevelRun : public GameSceneFixture
 {
 protected:
@@ -207,5 +218,119 @@ TEST_F(LevelRun, NoAllyFiredBeforeTheTransitionSurvivesTheArrival)
     EXPECT_EQ(game->Allies()->CurrentUnitCount(), 0);
     Seconds(1.0f);
     EXPECT_EQ(game->Allies()->CurrentUnitCount(), 0) << "no late burst after the arrival";
+}
+} // namespace
+
+namespace
+{
+class BonusLevel : public LevelRun
+{
+protected:
+    void SetUp() override
+    {
+        LevelRun::SetUp();
+        // A milestone was crossed: the first level built is the bonus level.
+        engine::PlayerPrefs::SetInt(PersistentObjectiveManager::BONUS_LEVEL_KEY, 1);
+        m_Timer = VarnockGameMode::onBonusLevelTimerUpdated.Add([this](int32_t s) { secondsShown.push_back(s); });
+    }
+    void TearDown() override
+    {
+        VarnockGameMode::onBonusLevelTimerUpdated.Remove(m_Timer);
+        LevelRun::TearDown();
+    }
+    std::vector<BonusLevelChest*> Chests()
+    {
+        std::vector<BonusLevelChest*> chests;
+        Generator()->GetComponentsInChildren<BonusLevelChest>(chests);
+        return chests;
+    }
+
+    std::vector<int32_t> secondsShown;
+    engine::ReceiverId m_Timer = 0;
+};
+
+// 4 kills and chests holding 25 and 15 coins: the milestones get the 4 kills, the score is 44 and
+// the base reward floor(1 × 44).
+TEST_F(BonusLevel, AWonBonusLevelRegistersItsKillsButScoresAndPaysItsChestsToo)
+{
+    RandomMultiplier unchanged({Multiplier{1, 1}});
+    Frame();
+    ASSERT_TRUE(Mode().IsBonusLevel());
+    Mode().m_RandomEndRewardMultiplier = &unchanged;
+    const int32_t before = IncrementalCurrency::GetCurrency();
+    PressPlay();
+    std::vector<BonusLevelChest*> chests = Chests();
+    ASSERT_GE(chests.size(), 2u);
+    for (BonusLevelChest* chest : chests)
+        chest->Coin = 0;
+    chests[0]->Coin = 25;
+    chests[1]->Coin = 15;
+    Mode().KillCount = 4;
+    m_Analytics.ClearEvents();
+    Mode().EndGame(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PersistentObjectiveManager::KILL_COUNT_KEY, 0), 4);
+    EXPECT_EQ(Mode().KillCount, 44);
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + 44);
+    ASSERT_GE(m_Analytics.Events().size(), 2u);
+    EXPECT_EQ(m_Analytics.Events()[0].score, 44);
+    EXPECT_EQ(m_Analytics.Events()[1].name, "BonusLevel:000");
+    Mode().m_RandomEndRewardMultiplier = nullptr;
+}
+
+// The countdown shows 30, 29, … 1 and wins the level 30 s after it started, once; 0 is never shown.
+TEST_F(BonusLevel, TheCountdownWinsTheLevelAfterItsDuration)
+{
+    Frame();
+    PressPlay();
+    Seconds(29.5f);
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
+    Seconds(1.0f);
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::SUCCESS);
+    std::vector<int32_t> expected;
+    for (int32_t s = 30; s >= 1; --s)
+        expected.push_back(s);
+    EXPECT_EQ(secondsShown, expected);
+}
+
+// A lost bonus level stays lost: its countdown stops, so it is not "won" later (paid again, its
+// bonus flag used up).
+TEST_F(BonusLevel, ALostBonusLevelIsNotWonLaterByItsCountdown)
+{
+    SetRewardPerKillToOneAndAHalf();
+    Frame();
+    const int32_t before = IncrementalCurrency::GetCurrency();
+    PressPlay();
+    Seconds(5.0f);
+    Mode().KillCount = 7;
+    Mode().OnPlayerLineCrossed();
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::FAILURE);
+    EXPECT_FALSE(Mode().IsBonusCountdownRunning());
+    Seconds(30.0f);
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::FAILURE);
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + 10);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PersistentObjectiveManager::BONUS_LEVEL_KEY, 0), 1)
+        << "the bonus level is played again";
+}
+
+// The last arena reached before the countdown ends: the level is won and paid once, and the
+// countdown does not end it a second time.
+TEST_F(BonusLevel, ArrivingAfterTheLastArenaStopsTheCountdown)
+{
+    SetRewardPerKillToOneAndAHalf();
+    RandomMultiplier unchanged({Multiplier{1, 1}});
+    Frame();
+    Mode().m_RandomEndRewardMultiplier = &unchanged;
+    const int32_t before = IncrementalCurrency::GetCurrency();
+    PressPlay();
+    for (BonusLevelChest* chest : Chests())
+        chest->Coin = 0;
+    Mode().KillCount = 7;
+    Mode().CurrentChunkID = Mode().ChunkCount;
+    Mode().OnArrivedToNextPoint();
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::SUCCESS);
+    Seconds(31.0f);
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + 10);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(PersistentObjectiveManager::KILL_COUNT_KEY, 0), 7);
+    Mode().m_RandomEndRewardMultiplier = nullptr;
 }
 } // namespace

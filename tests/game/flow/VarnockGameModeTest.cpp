@@ -130,6 +130,9 @@ TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
     PressPlay();
     Mode().EndGame(true);
     EXPECT_TRUE(Shown("Success"));
+    // Where the layout puts it: 460 of 1920 reference units up from the bottom, on a 960-pixel
+    // screen (a panel first shown in the middle of the game is laid out like the first one).
+    EXPECT_NEAR(CentreOf("Continue Button").y, 230.0f, 1.0f);
     Tap(CentreOf("Continue Button"));
     EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 1);

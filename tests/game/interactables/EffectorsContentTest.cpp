@@ -189,6 +189,8 @@ TEST(EffectorsContentFaults, ContentTheEffectorsCannotUseIsRefusedWithWhereAndWh
          "an end wall without the zone"},
         {R"({"type": "AttackableVisual", "m_StepsParent": {"object": "candidate"}})", "/root/components/1",
          "a stepped visual with no life to follow"},
+        {R"({"type": "EffectorsController"})", "/root/components/1/m_CollisionLayerMask",
+         "an effectors controller that looks for units on no layer"},
     };
     for (const auto& c : cases)
     {
