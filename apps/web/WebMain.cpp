@@ -8,6 +8,7 @@
 #include "WebStorage.h"
 #include "WebTestHook.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
 #include "engine/loop/Loop.h"
@@ -139,6 +140,8 @@ bool WebHost::Start()
         engine::Log::Error(error + " (using fallback colours)");
 
     engine::Haptics::SetBackend(&m_Haptics);
+    // WebAudio through OpenAL; the page resumes it on the first tap and silences it in the background.
+    engine::AudioSystem::Main().InstallDeviceOrNull();
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Scene::SetActive(&m_Scene);
