@@ -11,6 +11,7 @@
 #include "WebTestHook.h"
 
 #include "apps/common/HostScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -197,6 +198,8 @@ bool WebHost::Start(std::string& why)
     engine::Log::Info(m_Backend->Describe() + " on " + (renderer.empty() ? "an unnamed renderer" : renderer) + ", " + size);
 
     engine::Haptics::SetBackend(&m_Haptics);
+    // WebAudio through OpenAL; the page resumes it on the first tap and silences it in the background.
+    engine::AudioSystem::Main().InstallDeviceOrNull();
     HostSceneOptions host;
     host.contentFolder = "/content";
     host.sandbox = QueryText("sandbox");
