@@ -53,6 +53,8 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"render", "shooter", "ads", "level"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter and level sandboxes' arena (wraps: 0, 1, 2, 3 = 0, ...)");
+    playCommand->add_option("--skin", play.skin,
+                            "Launcher skin of the shooter sandbox's shooter (0 Classic, 1 Twin, 2 Mortar; wraps)");
     playCommand->add_option("--level", play.level, "Player level the level sandbox builds a level for")
         ->check(CLI::NonNegativeNumber);
     playCommand->add_flag("--follow", play.follow, "Level sandbox: the game's follow camera rides with the carrier");

@@ -89,10 +89,8 @@ public:
     // ---- rewards ----
     // floor(reward value × KillCount), in single precision.
     int32_t CalculateBaseReward() const;
-#if VARNOCK_RUN_HAS_FEVER
     // The multiplier drawn when the level was won, and the list it was drawn from.
     void GetLastRewardMultiplier(Multiplier& selectedMultiplier, RandomMultiplier*& randomMultiplier) const;
-#endif
     // The factor drawn when the level was won (0 before any win, and when the list is empty).
     int32_t LastRewardMultiplierAmount() const;
     // The success screen shows the drawn multiplier: pays base × (m − 1), stores "CurrencyGain".
@@ -145,10 +143,12 @@ private:
     // in flight.
     void StopLevelRoutines();
     void StopWaitingForFirstTouch();
+    // The opponent controller's fight of one arena: its spawners start and OnPointComplete is
+    // called when the last of them breaks; or they all stop.
+    void ActivateOpponents(int32_t chunkIndex);
+    void DisableOpponentsInChunk(int32_t chunkIndex);
 
-#if VARNOCK_RUN_HAS_FEVER
     Multiplier m_LastEndRewardMultiplier;
-#endif
     engine::Ref<LevelGenerator> m_LvlGenerator;
     bool m_IsBonusLevel = false;
     bool m_IsCountingKill = false;

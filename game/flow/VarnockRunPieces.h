@@ -1,11 +1,5 @@
 #pragma once
-// The subsystems the level run drives that join the tree one by one. Each switch turns on the
-// calls into one subsystem once it is built; until then those calls are left out and the run
-// goes on without that subsystem (no level is laid out without the generator, for instance).
-#define VARNOCK_RUN_HAS_LEVEL 0      // LevelGenerator, LevelChunk, LevelDesignChunk, StepBase
-#define VARNOCK_RUN_HAS_OPPONENTS 0  // OpponentController
-#define VARNOCK_RUN_HAS_TRANSPORT 0  // PlayerTransporter, RunnerMotion, StaticSpawner, PlayerLine, RunnerEndLine
-#define VARNOCK_RUN_HAS_EFFECTORS 1  // EffectorsController, BonusLevelChest
-#define VARNOCK_RUN_HAS_OBJECTIVES 0 // PersistentObjectiveManager
-#define VARNOCK_RUN_HAS_FEVER 1      // PlayerFever, ChargedUnitsVisual, Multiplier, RandomMultiplier
-#define VARNOCK_RUN_HAS_SERVICES 0   // Quenby
+// The one subsystem the level run drives that is not in the tree yet: the kill milestones and the
+// bonus level (PersistentObjectiveManager). Until it is, every level is a normal one, a won
+// level's kills are not registered anywhere and the bonus countdown runs its default 30 s.
+#define VARNOCK_RUN_HAS_OBJECTIVES 0
