@@ -44,7 +44,7 @@ void AttackableObstacle::Break()
 void AttackableObstacle::DescribeFields(engine::TypeBuilder<AttackableObstacle>& t)
 {
     t.Base<Obstacle>();
-    t.Field("m_Health", &AttackableObstacle::m_Health);
+    t.Field("m_Health", &AttackableObstacle::m_Health, {0, 1000000000});
     t.Field("m_HealthText", &AttackableObstacle::m_HealthText);
     t.Field("m_OnDeathParticlesPrefab", &AttackableObstacle::m_OnDeathParticlesPrefab);
 }

@@ -3,6 +3,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Math.h"
 #include "game/flow/Progression.h"
+#include "game/interactables/MoveOnSpline.h"
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelDatas.h"
 #include "game/level/LevelDesignChunk.h"
@@ -22,7 +23,7 @@ void LevelGenerator::DescribeFields(engine::TypeBuilder<LevelGenerator>& t)
     t.Field("m_HideOffset", &LevelGenerator::m_HideOffset);
     t.Field("m_HideDuration", &LevelGenerator::m_HideDuration);
     t.Field("m_AvoidSameChunks", &LevelGenerator::m_AvoidSameChunks);
-    t.Field("m_MaxLastSpawnedChunksCount", &LevelGenerator::m_MaxLastSpawnedChunksCount);
+    t.Field("m_MaxLastSpawnedChunksCount", &LevelGenerator::m_MaxLastSpawnedChunksCount, {0, 1000});
     t.Field("m_LevelDatas", &LevelGenerator::m_LevelDatas);
     t.Field("m_StartPositionTr", &LevelGenerator::m_StartPositionTr);
     t.Field("m_UseDebugChunks", &LevelGenerator::m_UseDebugChunks);
@@ -251,7 +252,11 @@ void LevelGenerator::HideChunk(int32_t _CurrentIndex)
                              this);
         return;
     }
-    // 1. Moving hazards are stopped where they are (they join the chunks with the hazards' code).
+    // 1. The moving hazards stop where they are and sink with the content.
+    content->GetComponentsInChildren<MoveOnSpline>(m_CachedHazards);
+    for (MoveOnSpline* hazard : m_CachedHazards)
+        hazard->Stop();
+    m_CachedHazards.clear();
     // 2.
     StartRoutine(SinkContent(content));
 }
