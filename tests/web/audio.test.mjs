@@ -3,7 +3,7 @@
 // in the background is silent until it comes back.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { gamePath, launch, phone, startServer, waitForFirstFrame } from "./harness.mjs";
+import { launch, phone, playPath, startServer, waitForFirstFrame } from "./harness.mjs";
 
 let server;
 let browser;
@@ -26,11 +26,17 @@ function recordAudio() {
   const Recording = function (...args) {
     const ctx = new Original(...args);
     const createGain = ctx.createGain.bind(ctx);
-    const entry = { ctx, gains: [] };
+    const createBufferSource = ctx.createBufferSource.bind(ctx);
+    const entry = { ctx, gains: [], sources: 0 };
     ctx.createGain = () => {
       const g = createGain();
       entry.gains.push(g);
       return g;
+    };
+    // OpenAL schedules what its sources play as buffer sources.
+    ctx.createBufferSource = () => {
+      ++entry.sources;
+      return createBufferSource();
     };
     window.__audio.push(entry);
     return ctx;
@@ -42,14 +48,18 @@ function recordAudio() {
 
 const audioState = (page) =>
   page.evaluate(() =>
-    window.__audio.map((a) => ({ state: a.ctx.state, master: a.gains.length ? a.gains[0].gain.value : null })),
+    window.__audio.map((a) => ({
+      state: a.ctx.state,
+      master: a.gains.length ? a.gains[0].gain.value : null,
+      sources: a.sources,
+    })),
   );
 
 test("sound starts with the first tap and is silent while the page is hidden", async () => {
   const context = await browser.newContext(phone);
   await context.addInitScript(recordAudio);
   const page = await context.newPage();
-  await page.goto(server.url + gamePath);
+  await page.goto(server.url + playPath);
   await waitForFirstFrame(page);
 
   let audio = await audioState(page);
@@ -64,6 +74,8 @@ test("sound starts with the first tap and is silent while the page is hidden", a
   await page.waitForFunction(() => window.__audio[0].ctx.state === "running", null, { timeout: 5000 });
   audio = await audioState(page);
   assert.equal(audio[0].master, 1);
+  // The menu's music reaches WebAudio.
+  await page.waitForFunction(() => window.__audio[0].sources > 0, null, { timeout: 5000 });
 
   const setHidden = (hidden) =>
     page.evaluate((h) => {
