@@ -320,3 +320,23 @@ TEST(GameSoundsContent, AMissingClipOrABadNoteIsRefusedWithItsFileAndPointer)
         fs::remove_all(copy);
     }
 }
+
+TEST_F(GameSoundsTest, AFingersReleaseFiresAShotHeardWhenItsUnitsLeave)
+{
+    PressPlay();
+    Seconds(0.5f);
+    Quiet();
+    // A one-second hold, as a player charges, then the release.
+    const Vector2 finger{270.0f, 400.0f};
+    Down(finger);
+    Seconds(1.0f);
+    Up(finger);
+    const Player* player = game->Shooter();
+    const AudioSystem::VoiceState* shot = nullptr;
+    for (const AudioSystem::VoiceState& v : AudioSystem::Main().EffectVoices())
+        if (v.busy && (v.clip->GetName() == std::string("Shot") || v.clip->GetName() == std::string("ChargedShot")))
+            shot = &v;
+    ASSERT_NE(shot, nullptr) << "the release queues the shot";
+    // It sounds when the burst leaves the shooter, after the shooter's delay.
+    EXPECT_NEAR(shot->wait, player->m_ShootDelay, 0.02f);
+}
