@@ -15,6 +15,7 @@
 #include "game/devtools/LevelSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
+#include "game/devtools/UiSandbox.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
@@ -175,6 +176,18 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             std::printf("play: the game, player level %d, %d coins, saved in %s\n",
                         StarterKit::Progression::PlayerLevelId() + 1, IncrementalFramework::IncrementalCurrency::GetCurrency(),
                         engine::DataFolder::Path().c_str());
+        }
+        else if (options.sandbox == "ui")
+        {
+            devtools::UiSandboxOptions sandbox;
+            sandbox.contentFolder = content;
+            devtools::ParseUiSandboxScreen(options.screen, sandbox.screen);
+            if (!(game = devtools::BuildUiSandbox(scene, loop, sandbox, error)))
+            {
+                std::fprintf(stderr, "play: the interface sandbox cannot start: %s\n", error.c_str());
+                engine::Scene::SetActive(nullptr);
+                return 1;
+            }
         }
         else if (options.sandbox == "ads")
         {

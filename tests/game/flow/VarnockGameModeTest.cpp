@@ -88,6 +88,7 @@ TEST_P(EndGameTwice, PaysAndRaisesThePlayerLevelOnce)
     Mode().KillCount = 7;
     Mode().EndGame(GetParam().first);
     Mode().EndGame(GetParam().second);
+    Seconds(7.0f); // the success screen pays the drawn multiplier when its reel stops
     EXPECT_EQ(Mode().GetCurrentPhase(), GetParam().first ? GamePhase::SUCCESS : GamePhase::FAILURE);
     // A win's success panel pays the drawn multiplier on top: base × m in all.
     const int32_t paid = GetParam().first ? 10 * Mode().LastRewardMultiplierAmount() : 10;
@@ -111,6 +112,7 @@ TEST_F(GameSceneFixture, AWonLevelPaysItsBaseThenTheDrawnMultiplierThenTheVideo)
     PressPlay();
     Mode().KillCount = 7;
     Mode().EndGame(true);
+    Seconds(7.0f); // the success screen pays the drawn multiplier when its reel stops
     EXPECT_EQ(Mode().LastRewardMultiplierAmount(), 3);
     EXPECT_EQ(payments, (std::vector<int32_t>{10, 20})) << "the base at the end, the multiplier as the success panel shows";
     EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::CURRENCY_GAIN_KEY, -1), 30);
@@ -127,6 +129,7 @@ TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
     PressPlay();
     Mode().EndGame(true);
     EXPECT_TRUE(Shown("Success"));
+    Seconds(7.0f); // the continue button shows once the reveal is over
     Tap(CentreOf("Continue Button"));
     EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 1);
