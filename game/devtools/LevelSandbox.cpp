@@ -5,9 +5,11 @@
 #include "engine/math/Math.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Render.h"
+#include "engine/ui/UI.h"
 #include "game/camera/MainCamera.h"
 #include "game/crowd/CrowdPrefabFactory.h"
 #include "game/crowd/Player.h"
+#include "game/flow/GameModeLoader.h"
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/StepBase.h"
@@ -219,8 +221,16 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
             scene.ResumeLifecycle();
         return nullptr;
     }
-    // The camera is placed by the sandbox, not by the follow; the shooter has no crowd to fire into.
-    if (follow)
+    // The level alone: the game's run (its loader would build levels of its own on entering the main
+    // menu) and its interface stay asleep; the camera is placed by the sandbox, not by the follow,
+    // and the shooter has no crowd to fire into.
+    std::vector<GameObject*> roots;
+    scene.GetRootObjects(roots);
+    for (GameObject* root : roots)
+        if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
+            (root->GetComponent<StarterKit::GameModeLoader>() || root->GetComponent<Canvas>()))
+            root->SetActive(false);
+    if (follow && !options.follow)
         follow->SetEnabled(false);
     if (player)
         player->SetEnabled(false);
@@ -240,7 +250,10 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
 
     loop.Tick(0.0f); // starts: the scenery's look is applied
     director->BuildLevel();
-    PlaceCameraAbove(*generator, *camera->transform(), *camera);
+    if (follow && options.follow)
+        follow->ResetCameraPosition();
+    else
+        PlaceCameraAbove(*generator, *camera->transform(), *camera);
     SpreadOuterGround(scene, *generator);
     return sandbox;
 }

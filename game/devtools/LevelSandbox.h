@@ -29,6 +29,8 @@ struct LevelSandboxOptions
     float firstFinish = 1.0f;    // seconds before arena 0 is finished
     float finishInterval = 1.5f; // seconds between finishing one arena and the next
     float carrierSpeed = 40.0f;  // world units per second along the path (faster than play, to keep up)
+    // The game's follow camera rides with the carrier instead of the view from above.
+    bool follow = false;
 };
 
 // Finishes the arenas in turn and moves the carrier along the path; rebuilds after the last one.
@@ -67,7 +69,7 @@ struct LevelSandbox
 };
 
 // Builds the sandbox into `scene`: the game scene (camera, scenery, carrier, the level generator),
-// the level for `options.level`, the camera placed above it. Null, with `error` saying what and
+// the level for `options.level`, the camera placed above it (or following the carrier). Null, with `error` saying what and
 // where, when the content does not load or the scene lacks the generator or the camera; nothing is
 // then left in `scene`.
 std::unique_ptr<LevelSandbox> BuildLevelSandbox(engine::Scene& scene, engine::FrameLoop& loop,

@@ -3,6 +3,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Math.h"
 #include "game/flow/Progression.h"
+#include "game/interactables/MoveOnSpline.h"
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelDatas.h"
 #include "game/level/LevelDesignChunk.h"
@@ -251,7 +252,11 @@ void LevelGenerator::HideChunk(int32_t _CurrentIndex)
                              this);
         return;
     }
-    // 1. Moving hazards are stopped where they are (they join the chunks with the hazards' code).
+    // 1. The moving hazards stop where they are and sink with the content.
+    content->GetComponentsInChildren<MoveOnSpline>(m_CachedHazards);
+    for (MoveOnSpline* hazard : m_CachedHazards)
+        hazard->Stop();
+    m_CachedHazards.clear();
     // 2.
     StartRoutine(SinkContent(content));
 }

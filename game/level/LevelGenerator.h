@@ -35,6 +35,7 @@
 class LevelChunk;
 class LevelDatas;
 class LevelDesignChunk;
+class MoveOnSpline;
 class Platform;
 class StepBase;
 
@@ -103,8 +104,8 @@ public:
     // The memory of recently built chunks; null until the first normal level that keeps one.
     const ChunkList* LastSpawnedChunks() const { return m_LastSpawnedChunks.get(); }
 
-    // Sinks the content of arena `_CurrentIndex` by m_HideOffset over m_HideDuration seconds, then
-    // deactivates it. The platform and the step base are neither moved nor hidden. Runs on the
+    // Stops the moving hazards (MoveOnSpline) of arena `_CurrentIndex`'s content, sinks the content
+    // by m_HideOffset over m_HideDuration seconds, then deactivates it. The platform and the step base are neither moved nor hidden. Runs on the
     // generator (a routine advanced once per frame); disabling the generator stops it.
     void HideChunk(int32_t _CurrentIndex);
 
@@ -128,4 +129,5 @@ private:
     Path m_LevelPath;
     std::unique_ptr<ChunkList> m_LastSpawnedChunks;
     int32_t m_ChunkCount = 0;
+    std::vector<MoveOnSpline*> m_CachedHazards; // scratch of HideChunk, kept for its capacity
 };

@@ -195,7 +195,13 @@ void BM_LevelSinkOneArena(benchmark::State& state)
         for (int frame = 0; frame < 31; ++frame)
             bench.loop->Tick(1.0f / 60.0f);
     };
-    sink(0); // warm-up: the routine's frame is in the free list
+    // Warm-up: every arena sinks once, so the routine's frame is in the free list and the hazard
+    // scratch list has its size.
+    for (int32_t i = 0; i < bench.generator->ChunkCount(); ++i)
+    {
+        sink(i);
+        bench.generator->GetLevelChunk(i)->LDChunk->gameObject()->SetActive(true);
+    }
     uint64_t allocations = 0;
     int32_t arena = 1;
     bool hidden = true;

@@ -316,23 +316,69 @@ public:
     }
 };
 
+// A unit that joins the crowd during a step (a gate's copy) does not shift where the cursors wrap:
+// they wrap by the count the step started with, so a full turn of four lands where it began.
+class CopyOnceGate : public Effector
+{
+public:
+    int copies = 0;
+    void ApplyEffect(Unit* _Unit) override
+    {
+        Effector::ApplyEffect(_Unit);
+        if (copies++ == 0)
+            _Unit->m_CrowdController->AddUnit(_Unit);
+    }
+};
+
+TEST_F(CrowdControllerTest, ACopyMadeDuringTheStepLeavesTheWrapAtTheStartCount)
+{
+    allies->m_OverlapBudgetPerFrame = 4;
+    allies->m_VelocityCheckBudgetPerFrame = 4;
+    std::vector<Unit*> row = AllyRow(4);
+    Arm();
+    Step(2); // full turns: every cursor back where the arming left it
+    const int32_t o0 = allies->OverlapIndex();
+    const int32_t v0 = allies->VelocityIndex();
+    GameObject* gateObject = scene().CreateGameObject("Gate");
+    gateObject->SetLayer(CrowdLayers::EFFECTOR);
+    auto* gate = gateObject->AddComponent<CopyOnceGate>();
+    gateObject->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    gateObject->transform()->SetPosition(row[0]->transform()->position());
+    gate->m_Index = 0;
+    Step();
+    ASSERT_EQ(gate->copies, 1);
+    ASSERT_EQ(allies->CurrentUnitCount(), 5) << "the copy joined during the step";
+    EXPECT_EQ(allies->OverlapIndex(), o0);
+    EXPECT_EQ(allies->VelocityIndex(), v0);
+}
+
 TEST_F(CrowdControllerTest, AUnitKilledInAFightCheckIsNotMultipliedByAGateInTheSameCheck)
 {
-    // The ally overlaps an enemy and a gate at once; whichever the query reports first, a dead
-    // ally must not be cloned (its clones would have life 0 and could never die).
+    // The ally overlaps an enemy and a gate at once, and the query reports the enemy (a body)
+    // before the gate (a static collider): the ally dies in the exchange, and a dead ally must not
+    // be cloned (its clones would have life 0 and could never die).
     GameObject* gateObject = scene().CreateGameObject("Gate");
     gateObject->SetLayer(CrowdLayers::EFFECTOR);
     auto* gate = gateObject->AddComponent<CloningGate>();
     gateObject->AddComponent<SphereCollider>()->SetRadius(0.5f);
     gate->m_Index = 0;
-    Ally({0, 0, 0});
-    Enemy({0, 0, 0.5f});
+    Unit* ally = Ally({0, 0, 0});
+    Unit* enemy = Enemy({0, 0, 0.3f});
+    ally->m_MaxLife = 1;
+    enemy->m_MaxLife = 5;
+    ally->Init();
+    enemy->Init();
+    // Pinned, so that neither walking nor the contact between them moves them apart before the
+    // fight check meets them where the case puts them.
+    ally->m_RB->SetKinematic(true);
+    enemy->m_RB->SetKinematic(true);
     Arm();
-    Step(2);
-    for (bool wasAlive : gate->alive)
-        EXPECT_TRUE(wasAlive);
+    Step();
+    ASSERT_FALSE(ally->IsAlive()) << "the case needs the ally killed by the enemy in this check";
+    EXPECT_TRUE(gate->alive.empty()) << "the gate met a unit already dead";
     for (int i = 0; i < allies->CurrentUnitCount(); ++i)
         EXPECT_TRUE(allies->Storage().GetUnit(i)->IsAlive());
+    EXPECT_EQ(allies->CurrentUnitCount(), 0) << "neither the dead ally nor a clone of it is live";
 }
 
 TEST_F(CrowdControllerTest, LivesExchangeInTheFightAndTheLoserGoesBackToItsPool)

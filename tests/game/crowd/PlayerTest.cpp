@@ -163,3 +163,37 @@ TEST_F(PlayerTest, DraggingOnScreenSlidesTheShooterTheSameWay)
     Step(20);
     EXPECT_GT(player->LocalPhysicPosition().x, 0.0f);
 }
+
+// The haptic of a burst follows its normalised charge: above 0.8 heavy, above 0.5 medium, else
+// light; the full burst is a success. At 10 units/s and frames of 1/16 s a frame adds 0.625 units
+// of the 20 a full burst holds. Each case is a fresh shooter (the charge refills after a release).
+struct HapticCase
+{
+    int frames;
+    HapticTypes haptic;
+};
+
+class PlayerHapticTest : public ShooterFixture, public ::testing::WithParamInterface<HapticCase>
+{
+};
+
+TEST_P(PlayerHapticTest, TheBurstsHapticFollowsItsCharge)
+{
+    const HapticCase c = GetParam();
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(c.frames);
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    haptics.Clear();
+    Frames(12); // past the shot delay
+    EXPECT_EQ(Count(c.haptic), 1);
+    const std::size_t selections = static_cast<std::size_t>(Count(HapticTypes::Selection)); // units charged meanwhile
+    EXPECT_EQ(haptics.Requests().size() - selections, 1u) << "one burst haptic per burst";
+}
+
+INSTANTIATE_TEST_SUITE_P(Charges, PlayerHapticTest,
+                         ::testing::Values(HapticCase{16, HapticTypes::LightImpact},  // 10 units, 0.5: not above 0.5
+                                           HapticCase{17, HapticTypes::MediumImpact}, // 0.53
+                                           HapticCase{25, HapticTypes::MediumImpact}, // 0.78
+                                           HapticCase{26, HapticTypes::HeavyImpact},  // 0.81
+                                           HapticCase{31, HapticTypes::HeavyImpact},  // 19 units, one short of full
+                                           HapticCase{32, HapticTypes::Success}));    // the full 20

@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 
 #include "engine/math/Math.h"
+#include "game/interactables/MoveOnSpline.h"
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelDatas.h"
 #include "game/level/LevelDesignChunk.h"
@@ -236,6 +237,24 @@ TEST_F(LevelGeneratorTest, HideChunkSinksTheContentOverTheDurationThenHidesIt)
     ExpectNear(record->StepBase->transform()->position(), stepBaseAt, "the step base stays");
     EXPECT_TRUE(record->Platform->gameObject()->activeSelf());
     EXPECT_TRUE(generator->GetLevelChunk(0)->LDChunk->gameObject()->activeSelf()) << "other arenas are untouched";
+}
+
+TEST_F(LevelGeneratorTest, HideChunkStopsTheArenasMovingHazards)
+{
+    const std::string hazard = R"(, {"name": "Hazard", "children": [
+        {"name": "Path", "components": [{"type": "Spline", "id": "spline", "m_Points": [[-2, 0, 0], [2, 0, 0]]}]},
+        {"name": "Swinger", "components": [{"type": "Rigidbody", "id": "body", "isKinematic": true, "useGravity": false},
+            {"type": "MoveOnSpline", "m_Rigid": {"component": "body"}, "m_Path": {"component": "spline"}}]}]})";
+    Load({leveltest::PlatformFile("Short", 10), leveltest::ChunkFile("Swing", "Short", hazard)});
+    LevelGenerator* generator = MakeGenerator();
+    generator->GenerateLevel(LevelGenerator::ChunkList{Chunk("Swing"), Chunk("Swing")});
+    auto hazardOf = [&](int32_t arena) {
+        return generator->GetLevelChunk(arena)->LDChunk->GetComponentInChildren<MoveOnSpline>();
+    };
+    ASSERT_TRUE(hazardOf(0)->IsMoving());
+    generator->HideChunk(0);
+    EXPECT_FALSE(hazardOf(0)->IsMoving());
+    EXPECT_TRUE(hazardOf(1)->IsMoving()) << "the next arena's hazards keep moving";
 }
 
 TEST_F(LevelGeneratorTest, ABuildDuringTheSinkingEndsItQuietly)
