@@ -345,3 +345,61 @@ TEST_F(UiScreens, AScreenShownLateSitsWhereItsPrefabPlacesIt)
     }
     EXPECT_EQ(checked, 2);
 }
+
+// Milestones at 100, 400, 1000 kills (KillMilestones), measured from 0. The bar fills from the total before the
+// level to the total after it, against the milestone that was next before the level, and stops at
+// 100 % when the level reaches it; the main menu then shows the bonus level full.
+struct FillCase
+{
+    int32_t before;
+    int32_t kills;
+    const char* first;
+    const char* last;
+};
+class ProgressionFill : public UiScreens, public ::testing::WithParamInterface<FillCase>
+{
+};
+TEST_P(ProgressionFill, RunsFromTheTotalBeforeToTheTotalAfter)
+{
+    engine::PlayerPrefs::SetInt("KillCount", GetParam().before);
+    Frame();
+    PressPlay();
+    Mode().KillCount = GetParam().kills;
+    Mode().EndGame(true);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 60 * 9; ++frame)
+    {
+        Frame();
+        engine::Text* percentage = nullptr;
+        std::vector<engine::Text*> texts;
+        scene().FindObjectsOfType<engine::Text>(texts, false);
+        for (engine::Text* text : texts)
+            if (text->gameObject()->GetName() == "Percentage")
+                percentage = text;
+        if (percentage && (shown.empty() || shown.back() != percentage->text()))
+            shown.push_back(percentage->text());
+        if (Shown("Continue Button"))
+            break;
+    }
+    ASSERT_GE(shown.size(), 3u) << "the bar fills over several frames";
+    EXPECT_EQ(shown.front(), GetParam().first);
+    EXPECT_EQ(shown.back(), GetParam().last);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << "the bar only rises";
+}
+INSTANTIATE_TEST_SUITE_P(Totals, ProgressionFill,
+                         ::testing::Values(FillCase{30, 15, "30%", "45%"}, FillCase{90, 15, "90%", "100%"},
+                                           FillCase{100, 150, "25%", "62%"}));
+
+TEST_F(UiScreens, WithTheBonusLevelPendingTheMenuBarIsFull)
+{
+    engine::PlayerPrefs::SetInt("KillCount", 90);
+    Frame();
+    PressPlay();
+    Mode().KillCount = 15;
+    Mode().EndGame(true);
+    Seconds(8.0f);
+    Tap(CentreOf("Continue Button"));
+    EXPECT_TRUE(Mode().IsBonusLevel());
+    EXPECT_EQ(Label("Percentage"), "100%");
+}
