@@ -169,14 +169,14 @@ def settings_panel():
         {"type": "SettingsMenuControl", "id": "settings", "m_Group": {"component": "settings_group"},
          "m_VibrationToggleObject": {"object": "vibration_off"}, "m_GDPRConsentButton": {"object": "privacy"}},
     ], [
-        node("Panel", rt((0.5, 0.5), (0, 60), (880, 780)), [image("ui_card", raycast=True), rounded(60)], [
+        node("Panel", rt((0.5, 0.5), (0, 60), (880, 860)), [image("ui_card", raycast=True), rounded(60)], [
             label("Title", "SETTINGS", 84, "ui_ink", rt((0.5, 1), (0, -60), (700, 110), (0.5, 1))),
             node("Close Button", rt((1, 1), (-36, -36), (130, 130), (1, 1)), [
                 image("ui_red", raycast=True), rounded(65), button(),
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "CLOSE"},
             ], [label("Label", "X", 72, "ui_white", full())]),
-            label("Vibration Label", "VIBRATION", 56, "ui_ink", rt((0, 0.5), (70, 60), (420, 130), (0, 0.5)), "MiddleLeft"),
-            node("Vibration Toggle", rt((1, 0.5), (-70, 60), (270, 140), (1, 0.5)), [
+            label("Vibration Label", "VIBRATION", 56, "ui_ink", rt((0, 0.5), (70, 140), (420, 130), (0, 0.5)), "MiddleLeft"),
+            node("Vibration Toggle", rt((1, 0.5), (-70, 140), (270, 140), (1, 0.5)), [
                 image("ui_green", raycast=True), rounded(70), button(),
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "TOGGLE_VIBRATIONS"},
             ], [
@@ -185,10 +185,14 @@ def settings_panel():
                     label("Label", "OFF", 60, "ui_white", full()),
                 ], id="vibration_off", active=False),
             ]),
-            node("Privacy Button", rt((0.5, 0), (0, 110), (700, 150), (0.5, 0)), [
+            node("Privacy Button", rt((0.5, 0), (0, 250), (700, 150), (0.5, 0)), [
                 image("ui_blue", raycast=True), rounded(75), button(),
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "GDPR_CONSENT"},
             ], [label("Label", "PRIVACY SETTINGS", 54, "ui_white", full())], id="privacy", active=False),
+            node("Done Button", rt((0.5, 0), (0, 60), (520, 150), (0.5, 0)), [
+                image("ui_green", raycast=True), rounded(75), button(),
+                {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "CLOSE"},
+            ], [label("Label", "DONE", 64, "ui_white", full())]),
         ]),
     ])}
 
@@ -267,21 +271,21 @@ def in_game():
             label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="army_text",
                   extra=[{"type": "CurrentUnitDisplay", "m_Formatting": "{0}", "m_TextUI": {"component": "army_text"}}]),
         ]),
-        node("Fever Hint", rt((0.5, 0), (0, 372), (760, 110), (0.5, 0)), [
+        node("Fever Hint", rt((0.5, 1), (0, -300), (760, 110), (0.5, 1)), [
             {"type": "FeverHint", "m_HintTextGO": {"object": "fever_hint_text"}},
         ], [
             pill("Hint", full(), "ui_fever_ready", children=[
                 label("Label", "RELEASE FOR A GIANT!", 50, "ui_white", full()),
             ], extra=[bounce(True, True, BREATHE)]),
         ]),
-        node("Fever", rt((0.5, 0), (0, 282), (760, 70), (0.5, 0)), [image("ui_pill"), rounded(35),
+        node("Fever", rt((0.5, 0), (0, 190), (760, 64), (0.5, 0)), [image("ui_pill"), rounded(35),
                                                                      {"type": "FeverDisplay", "m_Fill": {"component": "fever_fill"},
                                                                       "m_ChargeColor": c("ui_fever"), "m_FeverColor": c("ui_fever_ready")}], [
-            node("Fill", full(8), [image("ui_fever", id="fever_fill", imageType="Filled", fillMethod="Horizontal",
-                                         fillOrigin=0, fillAmount=0), rounded(27)]),
+            node("Fill", full(7), [image("ui_fever", id="fever_fill", imageType="Filled", fillMethod="Horizontal",
+                                         fillOrigin=0, fillAmount=0), rounded(25)]),
             label("Caption", "FEVER", 40, "ui_white", full()),
         ]),
-        node("Charge", rt((0.5, 0), (0, 206), (760, 44), (0.5, 0)), [
+        node("Charge", rt((0.5, 0), (0, 268), (760, 40), (0.5, 0)), [
             {"type": "HorizontalLayoutGroup", "spacing": 6, "childControlWidth": True, "childControlHeight": True,
              "childForceExpandWidth": True, "childForceExpandHeight": True},
             {"type": "ChargeDisplay", "m_Charge": {"component": "pip"}, "m_ChargingColor": c("ui_white"),
@@ -292,9 +296,11 @@ def in_game():
              "m_WorldOffset": [0, 0, 0], "m_ScreenOffset": [0, -40, 0]},
         ], [
             node("Hand", rt((0, 0), (0, 0), (600, 300), (0.5, 1)), [], [
-                label("Finger", "\u261d", 150, "ui_white", rt((0.5, 1), (0, 0), (200, 180), (0.5, 1)), bold=False,
-                      extra=[bounce(True, True, BREATHE)]),
-                pill("Caption", rt((0.5, 1), (0, -180), (600, 96), (0.5, 1)), children=[
+                node("Touch", rt((0.5, 1), (0, -10), (150, 150), (0.5, 1)), [image("#ffc93ccc"), rounded(75),
+                                                                            bounce(True, True, BREATHE)], [
+                    label("Finger", "\u261d", 110, "ui_ink", full(), bold=False),
+                ]),
+                pill("Caption", rt((0.5, 1), (0, -176), (600, 96), (0.5, 1)), children=[
                     label("Label", "HOLD, AIM, RELEASE", 46, "ui_white", full()),
                 ]),
             ], id="hand"),

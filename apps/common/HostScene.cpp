@@ -72,6 +72,7 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
     {
         devtools::UiSandboxOptions ui;
         ui.contentFolder = options.contentFolder;
+        ui.houseAdverts = options.houseAdverts;
         if (!devtools::ParseUiSandboxScreen(options.screen, ui.screen))
         {
             error = "no interface screen \"" + options.screen + "\" (menu, settings, hud, success or failure)";

@@ -87,8 +87,10 @@ void UseInterfacePrefabs(GameScene& game)
 std::unique_ptr<GameScene> BuildUiSandbox(Scene& scene, FrameLoop& loop, const UiSandboxOptions& options,
                                           std::string& error)
 {
-    // A returning player, so the menu shows its upgrades, coins and bonus progress.
-    StarterKit::Progression::OverridePlayerLevel(options.playerLevel);
+    // The menu of a returning player shows its upgrades, coins and bonus progress; the level
+    // screens play the first level, with its tutorial hand.
+    const bool menu = options.screen == UiSandboxScreen::MENU || options.screen == UiSandboxScreen::SETTINGS;
+    StarterKit::Progression::OverridePlayerLevel(menu ? options.playerLevel : 0);
     IncrementalFramework::IncrementalCurrency::SetCurrency(options.coins);
     PlayerPrefs::SetInt("KillCount", options.lifetimeKills);
 
@@ -96,6 +98,7 @@ std::unique_ptr<GameScene> BuildUiSandbox(Scene& scene, FrameLoop& loop, const U
     scene.SuspendLifecycle();
     GameSceneOptions gameOptions;
     gameOptions.contentFolder = options.contentFolder;
+    gameOptions.houseAdverts = options.houseAdverts;
     std::unique_ptr<GameScene> game = GameScene::Build(scene, loop, gameOptions, error);
     if (game)
     {

@@ -36,8 +36,9 @@ enum class UiSandboxScreen : int32_t
 struct UiSandboxOptions
 {
     std::string contentFolder = "content";
+    bool houseAdverts = false; // the publisher's house adverts, so the video button can show one
     UiSandboxScreen screen = UiSandboxScreen::MENU;
-    // The returning player the menu shows (none of it for HUD/SUCCESS/FAILURE beyond the coins).
+    // The returning player the menu shows; the level screens play the first level.
     int32_t playerLevel = 3;
     int32_t coins = 480;
     int32_t lifetimeKills = 30;

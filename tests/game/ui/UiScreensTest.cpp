@@ -318,7 +318,7 @@ TEST_F(UiScreens, TheBonusTimerShowsMinutesAndSeconds)
 }
 
 // A screen first shown long after the scene started sits where its prefab places it: the HUD's
-// round counter 110 reference units below the top, the fever gauge 282 above the bottom (at
+// round counter 110 reference units below the top, the fever gauge 190 above the bottom (at
 // 540 × 960, half the 1080 × 1920 reference).
 TEST_F(UiScreens, AScreenShownLateSitsWhereItsPrefabPlacesIt)
 {
@@ -340,7 +340,7 @@ TEST_F(UiScreens, AScreenShownLateSitsWhereItsPrefabPlacesIt)
         if (rect->gameObject()->GetName() == "Fever")
         {
             ++checked;
-            EXPECT_NEAR(r.y, 141.0f, 1.0f) << "the fever gauge";
+            EXPECT_NEAR(r.y, 95.0f, 1.0f) << "the fever gauge";
         }
     }
     EXPECT_EQ(checked, 2);
