@@ -264,8 +264,9 @@ def in_game():
             label("Value", "0:30", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="timer_text",
                   extra=[{"type": "BonusLevelTimerDisplay", "m_Timer": {"component": "timer_text"}}]),
         ], id="bonus_timer", active=False),
-        label("Bonus Title", "BONUS LEVEL!", 84, "ui_yellow", rt((0.5, 1), (0, -290), (900, 110)), id="bonus_title_text",
-              extra=[bounce(True, True, BREATHE)]),
+        pill("Bonus Title", rt((0.5, 1), (0, -282), (640, 110), (0.5, 1)), extra=[bounce(True, True, BREATHE)], children=[
+            label("Label", "BONUS LEVEL!", 70, "ui_yellow", full(), id="bonus_title_text"),
+        ]),
         pill("Army", rt((1, 1), (-40, -110), (250, 150), (1, 1)), children=[
             label("Caption", "ARMY", 34, "ui_yellow", rt((0.5, 1), (0, -14), (240, 44), (0.5, 1))),
             label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="army_text",
