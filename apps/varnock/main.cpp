@@ -49,9 +49,11 @@ int main(int argc, char** argv)
     playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--sandbox", play.sandbox,
                             "Play a sandbox instead of the game: render (the look), shooter (hold, drag, release), ads (the "
-                            "publisher services), level (a level's arenas from above) or pushable (a pushable block "
-                            "between two streams of units)")
-        ->check(CLI::IsMember({"render", "shooter", "ads", "level", "pushable"}));
+                            "publisher services), level (a level's arenas from above), pushable (a pushable block "
+                            "between two streams of units) or ui (one screen of the interface)")
+        ->check(CLI::IsMember({"render", "shooter", "ads", "level", "pushable", "ui"}));
+    playCommand->add_option("--screen", play.screen, "Screen of the interface sandbox")
+        ->check(CLI::IsMember({"menu", "settings", "hud", "success", "failure"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter and level sandboxes' arena (wraps: 0, 1, 2, 3 = 0, ...)");
     playCommand->add_option("--skin", play.skin,
