@@ -4,8 +4,8 @@
 #   scripts/serve-web.sh [--port N] [--bind ADDRESS] [--dir FOLDER]
 #
 # Binds to 127.0.0.1 unless told otherwise: the server lists and sends every file in the folder
-# to whoever can reach it. Python's http.server sends .wasm as application/wasm, which the
-# browser's streaming compile needs.
+# to whoever can reach it. The server (serve-web.py) sends .wasm as application/wasm, which the
+# browser's streaming compile needs, and the build's gzip copies to browsers that accept gzip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=8080
@@ -28,4 +28,4 @@ if [ "$bind" != 127.0.0.1 ] && [ "$bind" != localhost ]; then
   echo "serve-web: WARNING: serving $dir to every machine that can reach $bind:$port (no password, no TLS)." >&2
 fi
 echo "serve-web: http://$bind:$port/ (Ctrl+C stops)" >&2
-exec python3 -m http.server "$port" --bind "$bind" --directory "$dir"
+exec python3 "$root/scripts/serve-web.py" --port "$port" --bind "$bind" --dir "$dir"

@@ -49,6 +49,7 @@ struct PlayOptions
     std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads | level
     std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter and level sandboxes' scenery variant, as the debug panel sets it
+    int skin = 0;                   // the shooter sandbox's launcher skin, as the debug panel sets it
     int level = 10;                 // the level sandbox's player level
     bool follow = false;            // the level sandbox: the follow camera instead of the view from above
 };

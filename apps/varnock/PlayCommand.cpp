@@ -2,6 +2,8 @@
 // --screenshot, a fixed number of frames at a fixed frame time written out as a PNG.
 #include "Commands.h"
 
+#include "apps/common/HostScene.h"
+
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
 #include "engine/platform/Platform.h"
@@ -49,41 +51,19 @@ std::string FindContent(const std::string& requested, const char* argv0)
     return "content";
 }
 
-// The frame's pointer, as Input holds it after the events, to the interface's event system: the
-// press, the drag and the release, in that order (a tap within one frame is both).
-void ForwardPointer(engine::EventSystem& events)
-{
-    const engine::Vector2 p = engine::Input::mousePosition();
-    if (engine::Input::GetMouseButtonDown(0))
-        events.PointerDown(p);
-    else if (engine::Input::GetMouseButton(0))
-        events.PointerMove(p);
-    if (engine::Input::GetMouseButtonUp(0))
-        events.PointerUp(p);
-}
-
-// One frame: the events (window and script), the interface's pointer, the frame itself. The game
-// runs its frames through its own set-up (the same one every host uses).
+// One frame: the window's events and the pointer script into Input, then the frame the host set-up
+// runs (the same one the browser runs).
 struct Host
 {
     engine::Window& window;
     engine::PointerScript& script;
-    engine::EventSystem& events;
-    engine::FrameLoop& loop;
-    GameScene* game = nullptr;
+    HostScene& scene;
 
     void Frame(float scriptTime, float dt)
     {
         window.PollEvents();
         script.FeedUntil(scriptTime, engine::Screen::height());
-        if (game)
-        {
-            game->Frame(dt);
-            return;
-        }
-        engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
-        ForwardPointer(events);
-        loop.Tick(dt);
+        scene.Frame(dt);
     }
 };
 } // namespace
@@ -107,11 +87,6 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         }
     }
     const std::string content = FindContent(options.content, argv0);
-    {
-        std::string error;
-        if (!engine::Palette::Load(content + "/palette.txt", error))
-            std::fprintf(stderr, "play: %s (using fallback colours)\n", error.c_str());
-    }
 
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -144,86 +119,31 @@ int RunPlay(const PlayOptions& options, const char* argv0)
 
         if (!options.dataDir.empty())
             engine::DataFolder::SetPath(options.dataDir);
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Scene scene(options.sandbox.empty() ? "Game" : "Sandbox");
-        engine::Scene::SetActive(&scene);
-        engine::FrameLoop loop(scene);
-        engine::SceneRenderer renderer(backend);
-        engine::UiDrawBuilder interface;
-        renderer.SetUiSource([&interface](engine::Scene& s, engine::UiDrawData& out) { interface.Build(s, out); });
-        loop.SetRenderer(&renderer);
-        engine::EventSystem events(&scene);
-        engine::Canvas::SetScreenSize({engine::Screen::width(), engine::Screen::height()});
-        engine::Random::InitState(options.randomState);
-        std::unique_ptr<devtools::ShooterSandbox> shooter; // destroyed before the scene it lives in
-        std::unique_ptr<devtools::LevelSandbox> level;     // likewise
-        std::unique_ptr<GameScene> game;                    // likewise
-        engine::Ref<devtools::RenderSandboxDirector> directorRef;
-        std::unique_ptr<devtools::AdsSandbox> ads; // likewise
-        if (options.sandbox.empty())
+        // The scene, its interface and its pointer path: the set-up the browser shares.
+        HostSceneOptions hostOptions;
+        hostOptions.contentFolder = content;
+        hostOptions.sandbox = options.sandbox;
+        hostOptions.units = options.units;
+        hostOptions.randomState = options.randomState;
+        hostOptions.environment = options.environment;
+        hostOptions.level = options.level;
+        hostOptions.follow = options.follow;
+        hostOptions.skin = options.skin;
+        std::unique_ptr<HostScene> hostScene = HostScene::Build(backend, hostOptions, error);
+        if (!hostScene)
         {
-            GameSceneOptions gameOptions;
-            gameOptions.contentFolder = content;
-            game = GameScene::Build(scene, loop, gameOptions, error);
-            if (!game)
-            {
-                std::fprintf(stderr, "play: the game cannot start: %s\n", error.c_str());
-                engine::Scene::SetActive(nullptr);
-                return 1;
-            }
+            std::fprintf(stderr, "play: %s\n", error.c_str());
+            return 1;
+        }
+        engine::SceneRenderer& renderer = hostScene->Renderer();
+        GameScene* game = hostScene->Game();
+        devtools::ShooterSandbox* shooter = hostScene->Shooter();
+        devtools::LevelSandbox* level = hostScene->Level();
+        if (game)
             std::printf("play: the game, player level %d, %d coins, saved in %s\n",
                         StarterKit::Progression::PlayerLevelId() + 1, IncrementalFramework::IncrementalCurrency::GetCurrency(),
                         engine::DataFolder::Path().c_str());
-        }
-        else if (options.sandbox == "ads")
-        {
-            devtools::AdsSandboxOptions sandbox;
-            sandbox.contentFolder = content;
-            if (!(ads = devtools::BuildAdsSandbox(scene, sandbox, error)))
-            {
-                std::fprintf(stderr, "play: the ads sandbox cannot start: %s\n", error.c_str());
-                engine::Scene::SetActive(nullptr);
-                return 1;
-            }
-        }
-        else if (options.sandbox == "shooter")
-        {
-            devtools::ShooterSandboxOptions sandbox;
-            sandbox.contentFolder = content;
-            shooter = devtools::BuildShooterSandbox(scene, loop, sandbox, error);
-            if (!shooter)
-            {
-                std::fprintf(stderr, "play: the shooter sandbox cannot start: %s\n", error.c_str());
-                engine::Scene::SetActive(nullptr);
-                return 1;
-            }
-            // As the debug panel's environment option does: every live handler switches.
-            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
-        }
-        else if (options.sandbox == "level")
-        {
-            devtools::LevelSandboxOptions sandbox;
-            sandbox.contentFolder = content;
-            sandbox.level = options.level;
-            sandbox.follow = options.follow;
-            level = devtools::BuildLevelSandbox(scene, loop, sandbox, error);
-            if (!level)
-            {
-                std::fprintf(stderr, "play: the level sandbox cannot start: %s\n", error.c_str());
-                engine::Scene::SetActive(nullptr);
-                return 1;
-            }
-            EnvironmentHandler::s_EnvironmentID.SetValue(options.environment);
-        }
-        else
-        {
-            devtools::RenderSandboxOptions sandbox;
-            sandbox.units = options.units;
-            sandbox.randomState = options.randomState;
-            directorRef = devtools::BuildRenderSandbox(scene, sandbox);
-        }
-        Host host{*window, script, events, loop, game.get()};
+        Host host{*window, script, *hostScene};
 
         if (screenshot)
         {
@@ -249,7 +169,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                             options.screenshot.c_str(), w, h, options.frames, renderer.LastDrawCalls(),
                             f.instanceCount, f.renderersVisible, f.renderersCulled, f.particlesDrawn,
                             backend.Samples());
-                if (devtools::RenderSandboxDirector* d = directorRef.Get())
+                if (devtools::RenderSandboxDirector* d = hostScene->RenderDirector())
                     std::printf("play: sandbox button clicked %d times\n", d->m_ButtonClicks);
                 if (VarnockGameMode* mode = game ? game->Mode() : nullptr)
                     std::printf("play: game phase %s, arena %d of %d, %d kills, %d allied and %d enemy units\n",
@@ -314,7 +234,6 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             if (options.reportFps && framesRun <= 1)
                 std::printf("play: window fps unknown: fewer than 2 frames ran\n");
         }
-        engine::Scene::SetActive(nullptr);
     }
     return status;
 }

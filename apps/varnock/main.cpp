@@ -49,10 +49,13 @@ int main(int argc, char** argv)
     playCommand->add_option("--units", play.units, "Units in the sandbox crowd")->check(CLI::NonNegativeNumber);
     playCommand->add_option("--sandbox", play.sandbox,
                             "Play a sandbox instead of the game: render (the look), shooter (hold, drag, release), ads (the "
-                            "publisher services) or level (a level's arenas from above)")
-        ->check(CLI::IsMember({"render", "shooter", "ads", "level"}));
+                            "publisher services), level (a level's arenas from above) or pushable (a pushable block "
+                            "between two streams of units)")
+        ->check(CLI::IsMember({"render", "shooter", "ads", "level", "pushable"}));
     playCommand->add_option("--environment", play.environment,
                             "Scenery variant of the shooter and level sandboxes' arena (wraps: 0, 1, 2, 3 = 0, ...)");
+    playCommand->add_option("--skin", play.skin,
+                            "Launcher skin of the shooter sandbox's shooter (0 Classic, 1 Twin, 2 Mortar; wraps)");
     playCommand->add_option("--level", play.level, "Player level the level sandbox builds a level for")
         ->check(CLI::NonNegativeNumber);
     playCommand->add_flag("--follow", play.follow, "Level sandbox: the game's follow camera rides with the carrier");

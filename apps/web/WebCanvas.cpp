@@ -15,7 +15,8 @@ bool WebCanvas::Update()
     const double ratio = emscripten_get_device_pixel_ratio();
     m_CssWidth = cssWidth;
     m_CssHeight = cssHeight;
-    m_Ratio = ratio > 0.0 ? ratio : 1.0;
+    m_DeviceRatio = ratio > 0.0 ? ratio : 1.0;
+    m_Ratio = std::min(m_DeviceRatio, kMaxPixelRatio);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * m_Ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * m_Ratio)));
     if (width == m_Width && height == m_Height)

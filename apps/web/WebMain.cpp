@@ -1,21 +1,23 @@
-// The browser build's entry point: loads the persistent data folder, then runs the game one
-// frame per animation frame of the page (emscripten_set_main_loop at the browser's rate). The
-// scene is the window client's (`varnock play`): the render sandbox, drawn by the engine's GLES 3
-// renderer on the page's WebGL 2 canvas.
+// The browser build's entry point: loads the persistent data folder, then runs what `varnock play`
+// runs — the game scene, or with ?sandbox=render|shooter|level|ads a devtools sandbox — through the
+// host set-up the window shares (apps/common/HostScene), one frame per animation frame of the page
+// (emscripten_set_main_loop at the browser's rate), drawn by the engine's GLES 3 renderer on the
+// page's WebGL 2 canvas.
 #include "TouchPointer.h"
 #include "WebCanvas.h"
+#include "WebConsole.h"
 #include "WebHaptics.h"
 #include "WebStorage.h"
 #include "WebTestHook.h"
 
+#include "apps/common/HostScene.h"
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
-#include "engine/loop/Loop.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Font.h"
-#include "game/devtools/RenderSandbox.h"
+#include "game/services/AnalyticsClient.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -32,10 +34,50 @@ EM_JS(int, varnock_js_query_int, (const char* name, int fallback), {
     return isNaN(n) ? fallback : n;
 });
 
+// Whether the page's query string names `name` (?test, ?test=1).
+EM_JS(int, varnock_js_query_has, (const char* name), {
+    return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+});
+
+// A text from the page's query string (?sandbox=shooter), or "" (the caller frees it).
+EM_JS(char*, varnock_js_query_text, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return stringToNewUTF8(value === null ? "" : value);
+});
+
+// The real renderer's name where the browser tells it (WEBGL_debug_renderer_info); WebGL's own
+// GL_RENDERER is a fixed "WebKit WebGL". "" when the browser keeps it to itself.
+EM_JS(char*, varnock_js_unmasked_renderer, (), {
+    var gl = GLctx;
+    var name = "";
+    try {
+        var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+        if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+    } catch (e) {
+        name = "";
+    }
+    return stringToNewUTF8(name);
+});
+
 namespace varnock::web
 {
 namespace
 {
+std::string QueryText(const char* name)
+{
+    char* text = varnock_js_query_text(name);
+    std::string value = text ? text : "";
+    std::free(text);
+    return value;
+}
+
+// Events the session's analytics client has recorded so far.
+uint64_t AnalyticsEventCount()
+{
+    const auto& events = AnalyticsClient::Get().Events();
+    return events.empty() ? 0 : events.back().number;
+}
+
 // Pointer events arrive between frames; the game receives them at the start of the next frame,
 // in order, so that game code only ever runs inside the frame loop.
 struct PointerEvent
@@ -57,17 +99,15 @@ class WebHost
 {
 public:
     WebHost()
-        : m_Loop(m_Scene),
-          m_Renderer(m_Backend),
-          m_Touch({[this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Down, p}); },
+        : m_Touch({[this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Down, p}); },
                    [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Move, p}); },
                    [this](engine::Vector2 p) { m_Pending.push_back({PointerEvent::Kind::Up, p}); }})
     {
     }
     ~WebHost()
     {
+        m_Scene.reset(); // before the renderer it draws with
         engine::Haptics::SetBackend(nullptr);
-        engine::Scene::SetActive(nullptr);
     }
 
     bool Start();
@@ -81,17 +121,17 @@ private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
 
-    engine::Scene m_Scene{"Sandbox"};
-    engine::FrameLoop m_Loop;
-    engine::GlBackend m_Backend;
-    engine::SceneRenderer m_Renderer;
+    std::unique_ptr<engine::GlBackend> m_Backend;
+    std::unique_ptr<HostScene> m_Scene;
     WebCanvas m_Canvas;
     TouchPointer m_Touch;
     WebHaptics m_Haptics;
     std::vector<PointerEvent> m_Pending;
     bool m_MouseDown = false;
+    bool m_SamplesLogged = false;
     double m_LastFrameMs = -1.0;
     double m_LastSyncMs = 0.0;
+    uint64_t m_AnalyticsSeen = 0;
 };
 
 bool WebHost::CreateContext()
@@ -105,11 +145,11 @@ bool WebHost::CreateContext()
     // must be RGBA8 too. Every pixel ends opaque (clears write alpha 1, blending keeps it), so
     // the page behind never shows through.
     attributes.alpha = true;
-    // The renderer draws the scene into its own multisampled target, so the canvas itself needs
-    // neither multisampling nor depth.
+    // The renderer draws the scene into its own multisampled target when it multisamples; the
+    // canvas has a depth buffer so that without multisampling the scene goes straight into it.
     attributes.antialias = false;
-    attributes.depth = false;
-    attributes.stencil = false;
+    attributes.depth = true;
+    attributes.stencil = true;
     attributes.preserveDrawingBuffer = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(WebCanvas::kSelector, &attributes);
@@ -128,25 +168,42 @@ bool WebHost::Start()
         engine::Log::Error("This browser has no WebGL 2: the game cannot draw");
         return false;
     }
+    // Multisampling where the real renderer is known to be a graphics processor; a software
+    // rasteriser (SwiftShader) or a browser that hides the name gets none: 4× there costs a
+    // third of the frame rate, more than smoother edges are worth on a phone-sized screen.
+    char* unmasked = varnock_js_unmasked_renderer();
+    const std::string renderer = unmasked ? unmasked : "";
+    std::free(unmasked);
+    engine::GlBackendOptions options;
+    const bool knownHardware = !renderer.empty() && !engine::GlBackend::IsSoftwareRenderer(renderer);
+    options.multisampling = knownHardware ? engine::GlBackendOptions::Multisampling::On
+                                          : engine::GlBackendOptions::Multisampling::Off;
+    m_Backend = std::make_unique<engine::GlBackend>(options);
     std::string error;
-    if (!m_Backend.Initialize(error))
+    if (!m_Backend->Initialize(error))
     {
         engine::Log::Error("The renderer cannot start: " + error);
         return false;
     }
-    engine::Log::Info(m_Backend.Describe() + ", " + std::to_string(m_Backend.Samples()) + "x multisampling");
-    if (!engine::Palette::Load("/content/palette.txt", error))
-        engine::Log::Error(error + " (using fallback colours)");
+    engine::Log::Info(m_Backend->Describe() + " on " + (renderer.empty() ? "an unnamed renderer" : renderer) + ", " +
+                      std::to_string(m_Canvas.width()) + " × " + std::to_string(m_Canvas.height()) +
+                      " pixels (device pixel ratio " + std::to_string(m_Canvas.devicePixelRatio()) + ", drawn at " +
+                      std::to_string(m_Canvas.pixelRatio()) + ")");
 
     engine::Haptics::SetBackend(&m_Haptics);
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Scene::SetActive(&m_Scene);
-    m_Loop.SetRenderer(&m_Renderer);
-    devtools::RenderSandboxOptions sandbox;
-    sandbox.units = std::max(0, varnock_js_query_int("units", sandbox.units));
-    devtools::BuildRenderSandbox(m_Scene, sandbox);
-
+    HostSceneOptions host;
+    host.contentFolder = "/content";
+    host.sandbox = QueryText("sandbox");
+    host.units = std::max(0, varnock_js_query_int("units", host.units));
+    host.environment = std::max(0, varnock_js_query_int("environment", host.environment));
+    host.level = std::max(1, varnock_js_query_int("level", host.level));
+    m_Scene = HostScene::Build(*m_Backend, host, error);
+    if (!m_Scene)
+    {
+        engine::Log::Error("The game cannot start: " + error);
+        return false;
+    }
+    WebTestHook::Attach(m_Scene.get());
     RegisterInput();
     return true;
 }
@@ -248,14 +305,23 @@ void WebHost::Frame()
         Deliver(e);
     m_Pending.clear();
 
-    m_Loop.Tick(frameTime);
+    m_Scene->Frame(frameTime);
+    if (!m_SamplesLogged)
+    {
+        // The scene target exists once a frame has been drawn.
+        m_SamplesLogged = true;
+        engine::Log::Info(std::to_string(m_Backend->Samples()) + "× multisampling");
+    }
     WebTestHook::State().hapticsPlayed = m_Haptics.PlayedCount();
     WebTestHook::State().lastFrameCpuMs = emscripten_get_now() - now;
-    WebTestHook::AfterFrame(m_Canvas.width(), m_Canvas.height(), emscripten_get_now());
+    WebTestHook::AfterFrame(m_Canvas, m_Backend->Samples(), emscripten_get_now());
 
-    // The analytics log is appended to without a hook of its own: save it now and then.
-    if (now - m_LastSyncMs > kPeriodicSyncMs)
+    // The analytics log is appended to without a hook of its own: an event this frame starts a
+    // save at once, and a save runs now and then anyway.
+    const uint64_t analytics = AnalyticsEventCount();
+    if (analytics != m_AnalyticsSeen || now - m_LastSyncMs > kPeriodicSyncMs)
     {
+        m_AnalyticsSeen = analytics;
         m_LastSyncMs = now;
         WebStorage::RequestSync();
     }
@@ -284,11 +350,14 @@ void StartGame()
 int main()
 {
     using varnock::web::WebStorage;
-    // Preferences, the analytics log and any save live in the IndexedDB-backed folder; every
-    // preferences write is followed by a sync, so it survives a reload like a desktop write
-    // survives a crash once the sync has completed.
+    // Info to console.log, warnings to console.warn, errors to console.error.
+    varnock::web::WebConsole::Install();
+    // The test hook answers only on a page opened with ?test in its address.
+    varnock::web::WebTestHook::Enable(varnock_js_query_has("test") != 0);
+    // Preferences, the analytics log and any save live in the IndexedDB-backed folder; the
+    // preferences are also kept in localStorage, written before a change returns (WebStorage.h).
     engine::DataFolder::SetPath(WebStorage::kDataFolder);
-    engine::Preferences::SetAfterWriteHook([] { WebStorage::RequestSync(); });
+    engine::Preferences::SetAfterWriteHook([] { WebStorage::AfterPreferencesWrite(); });
     // The package's fonts (cut down to the game's characters), in the desktop's fallback order.
     engine::Font::SetDefaultFontFiles({"/fonts/DejaVuSans.ttf", "/fonts/wqy-microhei.ttf"});
     // The game starts once the data folder is loaded, so the first read of a preference already

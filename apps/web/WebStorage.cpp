@@ -4,6 +4,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 extern "C" {
@@ -62,8 +65,62 @@ EM_JS(int, varnock_js_storage_busy, (), {
     return s && (s.running || s.queued) ? 1 : 0;
 });
 
+// The preferences file's copy in localStorage: written synchronously by the browser. Returns 1 when
+// it was stored (0: no localStorage, or it refused: full, private mode).
+EM_JS(int, varnock_js_prefs_store, (const char* text), {
+    try {
+        localStorage.setItem("varnock/preferences.json", UTF8ToString(text));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// The copy, or null when there is none (the caller frees it).
+EM_JS(char*, varnock_js_prefs_load, (), {
+    var text = null;
+    try {
+        text = localStorage.getItem("varnock/preferences.json");
+    } catch (e) {
+        text = null;
+    }
+    return text === null ? 0 : stringToNewUTF8(text);
+});
+
 namespace varnock::web
 {
+namespace
+{
+std::string PreferencesFile()
+{
+    return std::string(WebStorage::kDataFolder) + "/preferences.json";
+}
+} // namespace
+
+void WebStorage::AfterPreferencesWrite()
+{
+    std::ifstream in(PreferencesFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in && varnock_js_prefs_store(text.str().c_str()))
+        ++s_PreferenceCopies;
+    else
+        engine::Log::Warning("The preferences could not be copied to localStorage: a change made just before the "
+                             "page is left may be lost");
+    RequestSync();
+}
+
+void WebStorage::RestorePreferences()
+{
+    char* copy = varnock_js_prefs_load();
+    if (!copy)
+        return;
+    std::ofstream out(PreferencesFile(), std::ios::binary | std::ios::trunc);
+    out << copy;
+    std::free(copy);
+    if (!out)
+        engine::Log::Error("The preferences' copy from localStorage could not be written to " + PreferencesFile());
+}
 void WebStorage::MountAndLoad(void (*onLoaded)())
 {
     s_OnLoaded = onLoaded;
@@ -89,6 +146,7 @@ void WebStorage::OnLoaded(bool ok, const char* error)
         engine::Log::Error(std::string("The data folder could not be loaded from IndexedDB (") +
                            (error ? error : "unknown error") +
                            "): preferences and the analytics log last for this visit only");
+    RestorePreferences();
     if (s_OnLoaded)
         s_OnLoaded();
 }

@@ -183,6 +183,6 @@ void CharacterAnimation::LateUpdate()
         return;
     if (m_IsInTransition)
         canon->SetRotation(engine::LookRotation(transform()->forward()));
-    else
-        canon->SetLocalRotation(m_InitialCanonRotation);
+    else if (canon->localRotation() != m_InitialCanonRotation)
+        canon->SetLocalRotation(m_InitialCanonRotation); // a cannon at rest is not marked as moved each frame
 }

@@ -4,6 +4,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "game/crowd/Player.h"
 #include "game/crowd/ProjectileVisual.h"
 
@@ -57,6 +58,8 @@ constexpr uint32_t OWN_RANDOM_SEED = 0x51a7e5u;
 
 void ChargedUnitsVisual::Awake()
 {
+    // Its own stream starts from a fixed state, so the visual's choices repeat from run to run
+    // without moving the game's.
     {
         const engine::Random::State game = engine::Random::GetState();
         engine::Random::InitState(OWN_RANDOM_SEED);
@@ -72,7 +75,7 @@ void ChargedUnitsVisual::Awake()
     m_AvailableSpots.reserve(m_StoragePositions.size());
     m_StoredProjectiles.reserve(m_StoragePositions.size());
     m_Gathered.reserve(256);
-    // The shooter's unit-charged event, as the shooter's editor binding would deliver it.
+    // Every unit the shooter charges removes one stored visual.
     if (!m_Player)
         m_Player = GetComponent<Player>();
     if (Player* player = m_Player.Get())
@@ -112,6 +115,8 @@ void ChargedUnitsVisual::FillUnits()
         ProjectileVisual* visual = m_Projectiles[i].Get();
         if (!visual)
             continue;
+        // A hop still under way from an earlier placement would carry it off.
+        engine::Tweens::Kill(visual->transform());
         if (i < gathered)
         {
             const engine::Transform* ally = m_Gathered[i]->transform();
@@ -143,7 +148,7 @@ void ChargedUnitsVisual::PlaceUnitsInStorage()
         engine::Transform* spot = m_AvailableSpots[pick].Get();
         visual->transform()->SetParent(nullptr, true);
         const float delay = engine::Random::Range(MIN_JUMP_DELAY, MAX_JUMP_DELAY);
-        StartRoutine(Hop(visual, spot->position(), delay));
+        engine::Tweens::Jump(visual->transform(), spot->position(), JUMP_HEIGHT, 1, JUMP_DURATION).SetDelay(delay);
         m_AvailableSpots.erase(m_AvailableSpots.begin() + static_cast<std::ptrdiff_t>(pick));
         m_StoredProjectiles.push_back(visual);
     }
@@ -159,28 +164,9 @@ void ChargedUnitsVisual::OnChargeUpdated(int32_t)
     const std::size_t pick =
         static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_StoredProjectiles.size())));
     if (ProjectileVisual* visual = m_StoredProjectiles[pick].Get())
-        visual->SetActive(false);
-    m_StoredProjectiles.erase(m_StoredProjectiles.begin() + static_cast<std::ptrdiff_t>(pick));
-}
-
-engine::Routine ChargedUnitsVisual::Hop(engine::Ref<ProjectileVisual> visual, engine::Vector3 target, float delay)
-{
-    co_await engine::WaitForSeconds(delay);
-    ProjectileVisual* v = visual.Get();
-    if (!v)
-        co_return;
-    const engine::Vector3 start = v->transform()->position();
-    for (float t = 0.0f;;)
     {
-        t += engine::Time::deltaTime();
-        const float f = std::min(t / JUMP_DURATION, 1.0f);
-        v = visual.Get();
-        if (!v)
-            co_return;
-        v->transform()->SetPosition(engine::Lerp(start, target, f) +
-                                    engine::Vectors::up * (JUMP_HEIGHT * 4.0f * f * (1.0f - f)));
-        if (f >= 1.0f)
-            co_return;
-        co_await engine::NextFrame();
+        engine::Tweens::Kill(visual->transform()); // it may vanish before it lands
+        visual->SetActive(false);
     }
+    m_StoredProjectiles.erase(m_StoredProjectiles.begin() + static_cast<std::ptrdiff_t>(pick));
 }

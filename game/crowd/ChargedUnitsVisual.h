@@ -8,8 +8,8 @@
 //                          hidden. The visuals made so far are kept and reused.
 //   PlaceUnitsInStorage()  (the carrier arrives after the runner section) the active visuals, in
 //                          order, each take a random free spot, leave their parent where they stand
-//                          and hop there (height 3, 0.5 s, after a random 0.05–0.5 s); visuals left
-//                          without a spot stay where they are.
+//                          and hop there (a jump tween of height 3 over 0.5 s, after a random
+//                          0.05–0.5 s); visuals left without a spot stay where they are.
 //   OnChargeUpdated(units) (the shooter's unit-charged event) one random stored visual vanishes.
 //
 // Presentation only: it never changes the game. Its random choices come from a stream of its own,
@@ -60,9 +60,6 @@ public:
     void OnDestroy() override;
 
 private:
-    // A jump of JUMP_HEIGHT to `target` over JUMP_DURATION, after `delay` seconds.
-    engine::Routine Hop(engine::Ref<ProjectileVisual> visual, engine::Vector3 target, float delay);
-
     engine::Ref<Player> m_Listened;
     std::vector<engine::Ref<ProjectileVisual>> m_Projectiles;       // every visual made (never shrinks)
     std::vector<engine::Ref<engine::Transform>> m_AvailableSpots;   // free during a placement

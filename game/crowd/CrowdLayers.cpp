@@ -30,5 +30,10 @@ uint32_t CrowdLayers::CollisionMask(UnitType _Side)
 
 uint32_t CrowdLayers::TargetMask(UnitType _Side)
 {
-    return 1u << (_Side == UnitType::ENEMY ? ALLY_UNIT : ENEMY_UNIT);
+    // Allies run at the enemy's towers and chests too once no enemy unit is near: a burst fired
+    // beside a tower still brings it down. Units are bodies, reported before static attackables,
+    // so an enemy in reach is always taken first.
+    if (_Side == UnitType::ENEMY)
+        return 1u << ALLY_UNIT;
+    return (1u << ENEMY_UNIT) | (1u << ATTACKABLE);
 }

@@ -23,6 +23,7 @@ struct CrowdLayers
     // What a unit of this side fights or is affected by: the other side's units and the
     // attackables and effectors it meets, never its own unit layer.
     static uint32_t CollisionMask(UnitType _Side);
-    // What a unit of this side targets: the other side's units.
+    // What a unit of this side targets: the other side's units; for allies also the attackables
+    // (towers, chests), which the search reports after the units.
     static uint32_t TargetMask(UnitType _Side);
 };

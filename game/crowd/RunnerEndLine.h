@@ -29,6 +29,7 @@ public:
     void OnEnable() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
-    // Whether the line counts `carrier` reaching it: the carrier is in the line's arena.
+    // Whether the line counts `carrier` reaching it: the arena the carrier is in (two path points
+    // per arena) is the level arena whose content holds the line.
     bool IsInCarriersArena(const PlayerTransporter& carrier) const;
 };

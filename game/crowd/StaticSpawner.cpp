@@ -24,6 +24,9 @@ void StaticSpawner::Spawn(int32_t spawnCount, CrowdController* crowdController)
                            this);
         return;
     }
+    // The generator turns an arena's content after it has woken: the forward captured on creation
+    // would be the template's, so a turned arena would face its units the wrong way.
+    m_Forward = own->forward();
     // 1.
     m_Candidates.clear();
     for (int32_t i = 0; i < childCount; ++i)

@@ -19,7 +19,8 @@ class StaticSpawner : public engine::Component
 
 public:
     int32_t m_SpawnCount = 30;
-    // Own transform and forward axis, captured on creation.
+    // Own transform, cached on creation, and forward axis: captured on creation and again at each
+    // Spawn, as the level generator turns an arena's content after it was created.
     engine::Ref<engine::Transform> m_Transform;
     engine::Vector3 m_Forward{0.0f, 0.0f, 1.0f};
 

@@ -78,6 +78,8 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
                 bot.Act(*game, options.frameTime);
                 game->Frame(options.frameTime);
                 ++result.timing.frames;
+                if (options.afterFrame)
+                    options.afterFrame(*game);
 
                 const GameMode* mode = GameMode::Current();
                 const VarnockGameMode* run = game->Mode();

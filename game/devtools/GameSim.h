@@ -29,6 +29,8 @@ struct GameSimOptions
     float frameTime = 1.0f / 60.0f;
     // A level still running after this many game seconds ends the run as "timeout".
     float levelTimeLimit = 600.0f;
+    // Called after every frame (a benchmark counts what a frame cost there).
+    std::function<void(const GameScene&)> afterFrame;
 };
 
 struct GameSimLevel

@@ -151,6 +151,7 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     player->m_ChargeSpeedIncremental = sandbox->chargeSpeed.get();
     player->m_MaxUnitsIncremental = sandbox->maxUnits.get();
     player->m_GiantPowerIncremental = sandbox->giantPower.get();
+    player->m_SkinID = options.skin;
     // Fever fills from the guards' deaths and fires its giant into the player's crowd.
     if (PlayerFever* fever = player->GetComponent<PlayerFever>())
     {

@@ -46,6 +46,7 @@ struct ShooterSandboxOptions
     // names the game's upgrade assets, which start at 8 units/s and 10 units.
     float chargeSpeed = 12.0f;
     float maxUnits = 30.0f;
+    int skin = 0; // the shooter's launcher skin (0 Classic, 1 Twin, 2 Mortar; wraps)
 };
 
 // Everything the sandbox owns beside the scene's own objects: the loaded content (which holds the

@@ -13,6 +13,8 @@
 #include "game/crowd/Player.h"
 #include "game/crowd/PlayerFever.h"
 #include "game/foundation/PoolManager.h"
+#include "game/services/HouseQuenbyServices.h"
+#include "game/services/Quenby.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,6 +50,8 @@ GameScene::GameScene(Scene& scene, FrameLoop& loop) : m_Scene(scene), m_Loop(loo
 
 GameScene::~GameScene()
 {
+    if (m_Services && &Quenby::Services() == m_Services.get())
+        Quenby::Use(nullptr);
     if (Resources::Database() == m_Content.get())
         Resources::Use(nullptr);
 }
@@ -67,6 +71,19 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
         return nullptr;
     // The game's lookups by name (the currency's starting amount) go to this content.
     Resources::Use(game->m_Content.get());
+
+    // The adverts are up before the game mode loads, which asks for the banner.
+    if (options.houseAdverts)
+    {
+        const PublisherSettings* settings = game->m_Content->Find<PublisherSettings>(PublisherSettings::c_ResourceName);
+        if (!settings)
+        {
+            error = options.contentFolder + " has no assets/" + PublisherSettings::c_ResourceName + ".json";
+            return nullptr;
+        }
+        game->m_Services = std::make_unique<HouseQuenbyServices>(*settings);
+        Quenby::Use(game->m_Services.get());
+    }
 
     const bool wasSuspended = scene.IsLifecycleSuspended();
     scene.SuspendLifecycle();

@@ -33,6 +33,7 @@ class PhysicsWorld;
 } // namespace engine
 class CrowdController;
 class GameInput;
+class HouseQuenbyServices;
 class MainCamera;
 class Player;
 class VarnockGameMode;
@@ -45,6 +46,10 @@ struct GameSceneOptions
     std::string contentFolder = "content";
     // Above 0, the crowds' pools are sized for that many units a side; 0 keeps content's sizes.
     uint32_t unitsPerSide = 0;
+    // The publisher's house adverts and consent dialogs (content's PublisherSettings), installed
+    // behind Quenby for as long as the game scene lives. Off, Quenby keeps whatever services are
+    // installed (by default none: no adverts, events still tracked), as a headless run wants.
+    bool houseAdverts = false;
 };
 
 class GameScene
@@ -81,6 +86,7 @@ private:
     CrowdPrefabs m_Prefabs;
     std::unique_ptr<engine::PhysicsWorld> m_Physics;
     std::unique_ptr<engine::EventSystem> m_Events;
+    std::unique_ptr<HouseQuenbyServices> m_Services;
     engine::Ref<VarnockGameModeLoader> m_Loader;
     engine::Ref<Player> m_Player;
     engine::Ref<CrowdController> m_Allies;

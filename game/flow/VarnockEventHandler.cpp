@@ -2,17 +2,12 @@
 
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
-#include "game/flow/VarnockRunPieces.h"
 
 #include "game/economy/IncrementalData.h"
 
-#if VARNOCK_RUN_HAS_LEVEL
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelDesignChunk.h"
-#endif
-#if VARNOCK_RUN_HAS_SERVICES
 #include "game/services/Quenby.h"
-#endif
 
 #include <cstdlib>
 
@@ -48,21 +43,13 @@ std::string VarnockEventHandler::FormatPadded(int32_t value, int digits)
 
 void VarnockEventHandler::LevelStart(const std::optional<std::string>& playerLevel, const std::optional<std::string>&)
 {
-#if VARNOCK_RUN_HAS_SERVICES
     Quenby::OnGameStarted(playerLevel, nullptr);
-#else
-    (void)playerLevel;
-#endif
 }
 
 void VarnockEventHandler::LevelComplete(int32_t score, const std::optional<std::string>& playerLevel,
                                         const std::optional<std::string>&)
 {
-#if VARNOCK_RUN_HAS_SERVICES
     Quenby::OnGameFinished(true, static_cast<float>(score), playerLevel, nullptr);
-#else
-    (void)score;
-#endif
     VarnockGameMode* mode = StarterKit::GameMode::GetCurrent<VarnockGameMode>();
     if (mode && mode->IsBonusLevel())
         TrackCustomEvent("BonusLevel:" + playerLevel.value_or(""));
@@ -71,18 +58,11 @@ void VarnockEventHandler::LevelComplete(int32_t score, const std::optional<std::
 void VarnockEventHandler::LevelFailed(int32_t score, const std::optional<std::string>& playerLevel,
                                       const std::optional<std::string>&)
 {
-#if VARNOCK_RUN_HAS_SERVICES
     Quenby::OnGameFinished(false, static_cast<float>(score), playerLevel, nullptr);
-#else
-    (void)score;
-    (void)playerLevel;
-#endif
-#if VARNOCK_RUN_HAS_LEVEL
     VarnockGameMode* mode = StarterKit::GameMode::GetCurrent<VarnockGameMode>();
     LevelChunk* chunk = mode ? mode->CurrentChunk() : nullptr;
     if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
         TrackCustomEvent("PlayerKilled:" + content->gameObject()->GetName());
-#endif
 }
 
 void VarnockEventHandler::OnGainCurrencyInLevel(int32_t gain, bool isBonusLevel)
@@ -101,11 +81,7 @@ void VarnockEventHandler::OnIncremented(IncrementalData* sender)
 
 void VarnockEventHandler::TrackCustomEvent(const std::string& eventName)
 {
-#if VARNOCK_RUN_HAS_SERVICES
     // Built once, on first use, and reused: the analytics client alone.
     static const std::vector<Quenby::AnalyticsProvider> providers{Quenby::AnalyticsProvider::Analytics};
     Quenby::TrackCustomEvent(eventName, nullptr, std::nullopt, providers);
-#else
-    (void)eventName;
-#endif
 }

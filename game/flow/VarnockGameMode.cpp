@@ -17,36 +17,22 @@
 #include "game/economy/IncrementalData.h"
 #include "game/economy/RandomMultiplier.h"
 
-#if VARNOCK_RUN_HAS_LEVEL
 #include "game/level/LevelChunk.h"
 #include "game/level/LevelDesignChunk.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/StepBase.h"
-#endif
-#if VARNOCK_RUN_HAS_OPPONENTS
 #include "game/opponents/OpponentController.h"
-#endif
-#if VARNOCK_RUN_HAS_TRANSPORT
 #include "game/crowd/PlayerLine.h"
 #include "game/crowd/PlayerTransporter.h"
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/RunnerMotion.h"
 #include "game/crowd/StaticSpawner.h"
-#endif
-#if VARNOCK_RUN_HAS_EFFECTORS
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EffectorsController.h"
-#endif
-#if VARNOCK_RUN_HAS_OBJECTIVES
 #include "game/level/PersistentObjectiveManager.h"
-#endif
-#if VARNOCK_RUN_HAS_FEVER
 #include "game/crowd/ChargedUnitsVisual.h"
 #include "game/crowd/PlayerFever.h"
-#endif
-#if VARNOCK_RUN_HAS_SERVICES
 #include "game/services/Quenby.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +58,8 @@ constexpr float kSuccessClearTime = 1.0f;
 void VarnockGameMode::DescribeFields(engine::TypeBuilder<VarnockGameMode>& t)
 {
     t.Base<StarterKit::GameMode>();
-#if VARNOCK_RUN_HAS_FEVER
     t.Field("m_RandomEndRewardMultiplier", &VarnockGameMode::m_RandomEndRewardMultiplier);
-#endif
-    t.Field("m_RVMultiplier", &VarnockGameMode::m_RVMultiplier, {1, 100});
+    t.Field("m_RVMultiplier", &VarnockGameMode::m_RVMultiplier, {-100, 100});
     t.Field("m_ChargeSpeedIncremental", &VarnockGameMode::m_ChargeSpeedIncremental);
     t.Field("m_MaxUnitsIncremental", &VarnockGameMode::m_MaxUnitsIncremental);
     t.Field("m_RewardIncremental", &VarnockGameMode::m_RewardIncremental);
@@ -126,28 +110,20 @@ void VarnockGameMode::Load(StarterKit::GameModeLoader* gameModeLoader)
     VarnockGameModeLoader* loader = TypedLoader();
     if (!loader || Loader() != gameModeLoader)
         return;
-#if VARNOCK_RUN_HAS_TRANSPORT
     // 2.
     if (PlayerTransporter* transporter = loader->m_Transporter.Get())
         transporter->Initialize();
-#endif
     // 3.
     m_LvlGenerator = loader->m_LevelGenerator;
-#if VARNOCK_RUN_HAS_TRANSPORT
     // 4.
     PlayerLine::onCrossed.Add(this, &VarnockGameMode::OnPlayerLineCrossed);
     RunnerEndLine::onCrossed.Add(this, &VarnockGameMode::OnRunnerEndLineCrossed);
-#endif
-#if VARNOCK_RUN_HAS_OPPONENTS
     // 5.
     if (OpponentController* opponents = loader->m_OpponentController.Get())
-        if (CrowdController* crowd = opponents->GetCrowdController())
+        if (CrowdController* crowd = opponents->CrowdController())
             crowd->onUnitDie.Add(this, &VarnockGameMode::OnOpponentUnitDie);
-#endif
-#if VARNOCK_RUN_HAS_SERVICES
     // 6.
     Quenby::ShowBanner(nullptr);
-#endif
     // 7.
     CheckHapticPreferences();
 }
@@ -157,18 +133,12 @@ void VarnockGameMode::Unload()
     VarnockGameModeLoader* loader = TypedLoader();
     StopWaitingForFirstTouch();
     GameModeOf::Unload();
-#if VARNOCK_RUN_HAS_TRANSPORT
     PlayerLine::onCrossed.Remove(this, &VarnockGameMode::OnPlayerLineCrossed);
     RunnerEndLine::onCrossed.Remove(this, &VarnockGameMode::OnRunnerEndLineCrossed);
-#endif
-#if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
         if (OpponentController* opponents = loader->m_OpponentController.Get())
-            if (CrowdController* crowd = opponents->GetCrowdController())
+            if (CrowdController* crowd = opponents->CrowdController())
                 crowd->onUnitDie.Remove(this, &VarnockGameMode::OnOpponentUnitDie);
-#else
-    (void)loader;
-#endif
 }
 
 void VarnockGameMode::OnSetProgressionEventHandler()
@@ -189,14 +159,10 @@ std::optional<std::string> VarnockGameMode::GetProgressionEventLevel()
 
 LevelChunk* VarnockGameMode::CurrentChunk() const
 {
-#if VARNOCK_RUN_HAS_LEVEL
     LevelGenerator* generator = m_LvlGenerator.Get();
     if (!generator || CurrentChunkID < 0 || CurrentChunkID >= generator->ChunkCount())
         return nullptr;
     return generator->GetLevelChunk(CurrentChunkID);
-#else
-    return nullptr;
-#endif
 }
 
 // ---- level reset and transition mode --------------------------------------------------------
@@ -206,19 +172,15 @@ void VarnockGameMode::Reinitialize()
     VarnockGameModeLoader* loader = TypedLoader();
     // The level that is being left must not run on into the next one.
     StopLevelRoutines();
-#if VARNOCK_RUN_HAS_OPPONENTS
     if (loader)
+    {
         if (OpponentController* opponents = loader->m_OpponentController.Get())
             opponents->Reinitialize();
-#endif
-#if VARNOCK_RUN_HAS_TRANSPORT
-    if (loader)
         if (PlayerTransporter* transporter = loader->m_Transporter.Get())
             transporter->Reinitialize();
-#endif
-    if (loader)
         if (Player* player = loader->m_Player.Get())
             player->Initialize();
+    }
     CurrentChunkID = 0;
     KillCount = 0;
     IsInTransition = false;
@@ -233,10 +195,8 @@ void VarnockGameMode::SetPlayerOnTransitionMode(bool isTransitionMode)
     {
         player->SetFreezeShot(isTransitionMode);
         player->SetCenter(isTransitionMode);
-#if VARNOCK_RUN_HAS_FEVER
         if (PlayerFever* fever = player->GetComponent<PlayerFever>())
             fever->SetIgnoreInput(isTransitionMode);
-#endif
     }
     // 2.
     if (GameInput* input = GameInput::Instance())
@@ -267,21 +227,15 @@ void VarnockGameMode::OnEnterMainMenu()
     CheckCurrencyGainEvent();
     // 3.
     m_IsCountingKill = false;
-#if VARNOCK_RUN_HAS_LEVEL
     LevelGenerator* generator = m_LvlGenerator.Get();
     // 4.
-    bool bonus = false;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance();
-    bonus = objectives && objectives->BonusLevelFlag();
-#endif
+    const bool bonus = objectives && objectives->BonusLevelFlag();
     if (generator)
     {
         if (bonus)
         {
-#if VARNOCK_RUN_HAS_OBJECTIVES
             generator->GenerateLevel(objectives->GetBonusLevelDesignChunks());
-#endif
             if (playerCrowd)
                 playerCrowd->SetBonusLevelMode();
             m_IsBonusLevel = true;
@@ -297,15 +251,8 @@ void VarnockGameMode::OnEnterMainMenu()
         //    so a shorter level after a longer one ends after its own last arena.)
         ChunkCount = generator->ChunkCount();
     }
-#else
-    m_IsBonusLevel = false;
-    if (playerCrowd)
-        playerCrowd->SetNormalGameMode();
-    ChunkCount = 0;
-#endif
     // 6.
     SetPlayerOnTransitionMode(true);
-#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
     // 7.
     if (PlayerTransporter* transporter = loader ? loader->m_Transporter.Get() : nullptr; transporter && generator)
     {
@@ -313,26 +260,21 @@ void VarnockGameMode::OnEnterMainMenu()
             transporter->transform()->SetPositionAndRotation(first->position(), first->rotation());
         transporter->m_Path = &generator->GetPath();
     }
-#endif
-#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_OPPONENTS
     // 8.
     OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr;
     if (opponents && generator)
         opponents->Initialize(generator);
-#endif
     // 9.
     if (playerCrowd)
     {
         playerCrowd->DisableDeathTheatrics = true;
         playerCrowd->ClearUnits();
     }
-#if VARNOCK_RUN_HAS_OPPONENTS
-    if (CrowdController* enemyCrowd = opponents ? opponents->GetCrowdController() : nullptr)
+    if (CrowdController* enemyCrowd = opponents ? opponents->CrowdController() : nullptr)
     {
         enemyCrowd->DisableDeathTheatrics = true;
         enemyCrowd->ClearUnits();
     }
-#endif
     // 10.
     if (MainCamera* camera = MainCamera::Instance())
         camera->ResetCameraPosition();
@@ -346,11 +288,8 @@ void VarnockGameMode::OnEnterInGame()
 {
     VarnockGameModeLoader* loader = TypedLoader();
     Player* player = loader ? loader->m_Player.Get() : nullptr;
-#if VARNOCK_RUN_HAS_OPPONENTS
     // 1. The first arena's opponents start at once.
-    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->ActivateOpponents(0, [this] { OnPointComplete(); });
-#endif
+    ActivateOpponents(0);
     // 2.
     SetPlayerOnTransitionMode(false);
     // 3.
@@ -373,18 +312,15 @@ void VarnockGameMode::OnEnterInGame()
     // 8.
     if (CrowdController* playerCrowd = player ? player->GetCrowdController() : nullptr)
         playerCrowd->DisableDeathTheatrics = false;
-#if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
+        if (CrowdController* enemyCrowd = opponents->CrowdController())
             enemyCrowd->DisableDeathTheatrics = false;
-#endif
 }
 
 void VarnockGameMode::CheckRunnerChunk()
 {
     // 1.
     m_IsRunnerChunk = false;
-#if VARNOCK_RUN_HAS_LEVEL
     LevelChunk* chunk = CurrentChunk();
     LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr;
     if (!content || !content->m_IsRunnerChunk)
@@ -399,7 +335,6 @@ void VarnockGameMode::CheckRunnerChunk()
         if (ObjectPhysic* physic = player->Physic())
             physic->SetCollidersEnabled(true);
     }
-#if VARNOCK_RUN_HAS_TRANSPORT
     // 3.
     if (PlayerTransporter* transporter = loader ? loader->m_Transporter.Get() : nullptr)
         if (RunnerMotion* runner = transporter->GetComponent<RunnerMotion>())
@@ -407,13 +342,12 @@ void VarnockGameMode::CheckRunnerChunk()
     // 4. The section starts with a ready-made crowd.
     if (CrowdController* playerCrowd = player ? player->GetCrowdController() : nullptr)
     {
-        std::vector<StaticSpawner*> spawners;
-        content->GetComponentsInChildren<StaticSpawner>(spawners);
-        for (StaticSpawner* spawner : spawners)
+        m_StaticSpawners.clear();
+        content->GetComponentsInChildren<StaticSpawner>(m_StaticSpawners);
+        for (StaticSpawner* spawner : m_StaticSpawners)
             spawner->Spawn(playerCrowd);
+        m_StaticSpawners.clear();
     }
-#endif
-#endif
 }
 
 void VarnockGameMode::OnPointComplete()
@@ -437,7 +371,6 @@ void VarnockGameMode::OnPointComplete()
     // Bursts released in the last 0.6 s would spawn after the clear, in an arena that is open.
     if (player)
         player->DropDelayedFires();
-#if VARNOCK_RUN_HAS_LEVEL
     // 4. Open the arena and sink its content.
     LevelGenerator* generator = m_LvlGenerator.Get();
     if (LevelChunk* chunk = CurrentChunk())
@@ -445,7 +378,6 @@ void VarnockGameMode::OnPointComplete()
             stepBase->EnableColliders(false);
     if (generator)
         generator->HideChunk(CurrentChunkID);
-#endif
     // 5.
     const bool wasRunner = m_IsRunnerChunk;
     CurrentChunkID += 1;
@@ -465,12 +397,9 @@ void VarnockGameMode::OnPointComplete()
     //    standing for half a second; with the delayed fires dropped nothing spawns after it.
     if (playerCrowd)
         playerCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
-#if VARNOCK_RUN_HAS_OPPONENTS
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        if (CrowdController* enemyCrowd = opponents->GetCrowdController())
+        if (CrowdController* enemyCrowd = opponents->CrowdController())
             enemyCrowd->ClearUnits(kTransitionClearTime, nullptr, 0.0f);
-#endif
-#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_TRANSPORT
     // 8. The move starts once the arena has sunk.
     if (PlayerTransporter* transporter = loader ? loader->m_Transporter.Get() : nullptr)
     {
@@ -478,7 +407,6 @@ void VarnockGameMode::OnPointComplete()
         transporter->MoveToNextPoint([this] { OnArrivedToNextPoint(); }, generator ? generator->HideDuration() : 0.0f);
         return;
     }
-#endif
     // Without a transporter the shooter arrives at once.
     OnArrivedToNextPoint();
 }
@@ -501,10 +429,8 @@ void VarnockGameMode::OnArrivedToNextPoint()
     // 2.
     if (CrowdController* playerCrowd = player ? player->GetCrowdController() : nullptr)
         playerCrowd->DisableDeathTheatrics = false;
-#if VARNOCK_RUN_HAS_SERVICES
     // 3.
     Quenby::ShowInterstitial(nullptr, false, std::nullopt);
-#endif
     // 4. Subscribed at most once.
     if (!m_IsWaitingForFirstTouch)
     {
@@ -513,12 +439,10 @@ void VarnockGameMode::OnArrivedToNextPoint()
     }
     // 5.
     SetPlayerOnTransitionMode(false);
-#if VARNOCK_RUN_HAS_FEVER
     // 6.
     if (m_IsRunnerChunk && player)
         if (ChargedUnitsVisual* visual = player->GetComponentInChildren<ChargedUnitsVisual>(true))
             visual->PlaceUnitsInStorage();
-#endif
     // 7.
     CheckRunnerChunk();
     // 8.
@@ -530,11 +454,21 @@ void VarnockGameMode::OnArrivedToNextPoint()
 void VarnockGameMode::OnInputDownInNewChunk(engine::Vector3 /*position*/)
 {
     StopWaitingForFirstTouch();
-#if VARNOCK_RUN_HAS_OPPONENTS
+    ActivateOpponents(CurrentChunkID);
+}
+
+void VarnockGameMode::ActivateOpponents(int32_t chunkIndex)
+{
     VarnockGameModeLoader* loader = TypedLoader();
     if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->ActivateOpponents(CurrentChunkID, [this] { OnPointComplete(); });
-#endif
+        opponents->ActivateOpponents(chunkIndex, [this] { OnPointComplete(); });
+}
+
+void VarnockGameMode::DisableOpponentsInChunk(int32_t chunkIndex)
+{
+    VarnockGameModeLoader* loader = TypedLoader();
+    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
+        opponents->DisableOpponentsInChunk(chunkIndex);
 }
 
 void VarnockGameMode::StopWaitingForFirstTouch()
@@ -550,18 +484,12 @@ void VarnockGameMode::OnRunnerEndLineCrossed()
     if (!m_IsPlaying || IsInTransition)
         return;
     VarnockGameModeLoader* loader = TypedLoader();
-#if VARNOCK_RUN_HAS_TRANSPORT
     if (PlayerTransporter* transporter = loader ? loader->m_Transporter.Get() : nullptr)
         if (RunnerMotion* runner = transporter->GetComponent<RunnerMotion>())
             runner->Stop();
-#endif
-#if VARNOCK_RUN_HAS_FEVER
     if (Player* player = loader ? loader->m_Player.Get() : nullptr)
         if (ChargedUnitsVisual* visual = player->GetComponentInChildren<ChargedUnitsVisual>(true))
             visual->FillUnits();
-#else
-    (void)loader;
-#endif
     OnPointComplete();
 }
 
@@ -582,24 +510,20 @@ void VarnockGameMode::OnOpponentUnitDie()
 void VarnockGameMode::OnGameSubPhaseChanged(GameSubPhase subPhase)
 {
     GameModeOf::OnGameSubPhaseChanged(subPhase);
-#if VARNOCK_RUN_HAS_EFFECTORS
     VarnockGameModeLoader* loader = TypedLoader();
     EffectorsController* effectors = loader ? loader->m_EffectorsController.Get() : nullptr;
     if (!effectors)
         return;
     if (subPhase == GameSubPhase::ROUND_PLAY)
     {
-#if VARNOCK_RUN_HAS_LEVEL
         LevelChunk* chunk = CurrentChunk();
         if (LevelDesignChunk* content = chunk ? chunk->LDChunk.Get() : nullptr)
             effectors->Init(content->m_Effectors);
-#endif
     }
     else
     {
         effectors->Stop();
     }
-#endif
 }
 
 // ---- the bonus countdown ---------------------------------------------------------------------
@@ -608,10 +532,8 @@ engine::Routine VarnockGameMode::BonusLevelCountdown()
 {
     // 1.
     int32_t secondsLeft = 30;
-#if VARNOCK_RUN_HAS_OBJECTIVES
     if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
         secondsLeft = objectives->m_BonusLevelDuration;
-#endif
     // 2.
     while (secondsLeft > 0)
     {
@@ -638,7 +560,6 @@ void VarnockGameMode::StopLevelRoutines()
     if (loader && IsBonusCountdownRunning())
         loader->StopRoutine(m_BonusCountdown);
     m_BonusCountdown = {};
-#if VARNOCK_RUN_HAS_TRANSPORT
     if (PlayerTransporter* transporter = loader ? loader->m_Transporter.Get() : nullptr)
     {
         if (RunnerMotion* runner = transporter->GetComponent<RunnerMotion>())
@@ -647,7 +568,6 @@ void VarnockGameMode::StopLevelRoutines()
         if (m_IsMoving)
             transporter->StopAllRoutines();
     }
-#endif
     m_IsMoving = false;
 }
 
@@ -667,29 +587,24 @@ void VarnockGameMode::EndGame(bool isSuccess)
     // 2.
     if (isSuccess)
     {
-#if VARNOCK_RUN_HAS_OBJECTIVES
         // 2.1 Only the kills count toward the milestones.
         if (PersistentObjectiveManager* objectives = PersistentObjectiveManager::Instance())
             objectives->RegisterKillsAndCheckMilestone(KillCount);
-#endif
-#if VARNOCK_RUN_HAS_LEVEL && VARNOCK_RUN_HAS_EFFECTORS
         // 2.2 A bonus level's chests add their coins to the score.
         if (m_IsBonusLevel)
             if (LevelGenerator* generator = m_LvlGenerator.Get())
             {
-                std::vector<BonusLevelChest*> chests;
-                generator->GetComponentsInChildren<BonusLevelChest>(chests);
-                for (BonusLevelChest* chest : chests)
+                m_Chests.clear();
+                generator->GetComponentsInChildren<BonusLevelChest>(m_Chests);
+                for (BonusLevelChest* chest : m_Chests)
                     KillCount += chest->Coin;
+                m_Chests.clear();
             }
-#endif
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());
-#if VARNOCK_RUN_HAS_FEVER
         // 2.4
         if (RandomMultiplier* multipliers = m_RandomEndRewardMultiplier.Get())
             m_LastEndRewardMultiplier = multipliers->SelectRandomMultiplier();
-#endif
     }
     // 3.
     GameModeOf::EndGame(isSuccess);
@@ -712,19 +627,13 @@ void VarnockGameMode::OnEnterFailure()
     IncrementalCurrency::AddCurrency(base);
     if (VarnockEventHandler* handler = EventHandler())
         handler->OnGainCurrencyInLevel(base, false);
-#if VARNOCK_RUN_HAS_OPPONENTS
-    VarnockGameModeLoader* loader = TypedLoader();
-    if (OpponentController* opponents = loader ? loader->m_OpponentController.Get() : nullptr)
-        opponents->DisableOpponentsInChunk(CurrentChunkID);
-#endif
+    DisableOpponentsInChunk(CurrentChunkID);
     ChangeSubPhase(GameSubPhase::NONE);
 }
 
 void VarnockGameMode::GoHome()
 {
-#if VARNOCK_RUN_HAS_SERVICES
     Quenby::ShowInterstitial(nullptr, false, std::nullopt);
-#endif
     if (VarnockGameModeLoader* loader = TypedLoader(); loader && IsBonusCountdownRunning())
         loader->StopRoutine(m_BonusCountdown);
     m_BonusCountdown = {};
@@ -740,41 +649,31 @@ int32_t VarnockGameMode::CalculateBaseReward() const
     return static_cast<int32_t>(std::floor(perKill * static_cast<float>(KillCount)));
 }
 
-#if VARNOCK_RUN_HAS_FEVER
 void VarnockGameMode::GetLastRewardMultiplier(Multiplier& selectedMultiplier, RandomMultiplier*& randomMultiplier) const
 {
     selectedMultiplier = m_LastEndRewardMultiplier;
     randomMultiplier = m_RandomEndRewardMultiplier.Get();
 }
-#endif
 
 int32_t VarnockGameMode::LastRewardMultiplierAmount() const
 {
-#if VARNOCK_RUN_HAS_FEVER
     return m_LastEndRewardMultiplier.m_MultiplierAmount;
-#else
-    return 0;
-#endif
 }
 
 void VarnockGameMode::GiveRandomlyMultipliedReward()
 {
-#if VARNOCK_RUN_HAS_FEVER
     const int32_t base = CalculateBaseReward();
     const int32_t m = m_LastEndRewardMultiplier.m_MultiplierAmount;
     IncrementalCurrency::AddCurrency(base * (m - 1));
     engine::PlayerPrefs::SetInt(CURRENCY_GAIN_KEY, base * m);
-#endif
 }
 
 void VarnockGameMode::GiveRVRewardMultiplier()
 {
-#if VARNOCK_RUN_HAS_FEVER
     const int32_t base = CalculateBaseReward();
     const int32_t m = m_LastEndRewardMultiplier.m_MultiplierAmount;
     IncrementalCurrency::AddCurrency(m * base * (m_RVMultiplier - 1));
     engine::PlayerPrefs::SetInt(CURRENCY_GAIN_KEY, m * base * m_RVMultiplier);
-#endif
 }
 
 void VarnockGameMode::CheckCurrencyGainEvent()

@@ -25,7 +25,6 @@
 
 #include "game/flow/GameModeOf.h"
 #include "game/flow/VarnockGameModeLoader.h"
-#include "game/flow/VarnockRunPieces.h"
 
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
@@ -34,14 +33,17 @@
 #include "game/economy/Multiplier.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace IncrementalFramework
 {
 class IncrementalData;
 }
+class BonusLevelChest;
 class LevelChunk;
 class LevelGenerator;
 class RandomMultiplier;
+class StaticSpawner;
 class VarnockEventHandler;
 
 class VarnockGameMode : public StarterKit::GameModeOf<VarnockGameModeLoader>
@@ -89,10 +91,8 @@ public:
     // ---- rewards ----
     // floor(reward value × KillCount), in single precision.
     int32_t CalculateBaseReward() const;
-#if VARNOCK_RUN_HAS_FEVER
     // The multiplier drawn when the level was won, and the list it was drawn from.
     void GetLastRewardMultiplier(Multiplier& selectedMultiplier, RandomMultiplier*& randomMultiplier) const;
-#endif
     // The factor drawn when the level was won (0 before any win, and when the list is empty).
     int32_t LastRewardMultiplierAmount() const;
     // The success screen shows the drawn multiplier: pays base × (m − 1), stores "CurrencyGain".
@@ -145,10 +145,12 @@ private:
     // in flight.
     void StopLevelRoutines();
     void StopWaitingForFirstTouch();
+    // The opponent controller's fight of one arena: its spawners start and OnPointComplete is
+    // called when the last of them breaks; or they all stop.
+    void ActivateOpponents(int32_t chunkIndex);
+    void DisableOpponentsInChunk(int32_t chunkIndex);
 
-#if VARNOCK_RUN_HAS_FEVER
     Multiplier m_LastEndRewardMultiplier;
-#endif
     engine::Ref<LevelGenerator> m_LvlGenerator;
     bool m_IsBonusLevel = false;
     bool m_IsCountingKill = false;
@@ -158,4 +160,8 @@ private:
     bool m_IsWaitingForFirstTouch = false;
     // A move requested from the transporter has not arrived yet.
     bool m_IsMoving = false;
+    // Scratch lists, kept so that a runner's start and a bonus level's end do not allocate once
+    // they have grown (raw pointers, emptied again within the call).
+    std::vector<StaticSpawner*> m_StaticSpawners;
+    std::vector<BonusLevelChest*> m_Chests;
 };

@@ -35,7 +35,7 @@ void BonusLevelChest::OnDestroy()
 
 void BonusLevelChest::OnTakenDamage(int32_t _Damage)
 {
-    m_Coin += _Damage * m_CoinPerDamageTaken;
+    Coin += _Damage * m_CoinPerDamageTaken;
     ShowCoin();
     if (engine::ParticleSystem* fx = m_FX.Get())
         fx->Play();
@@ -54,7 +54,7 @@ void BonusLevelChest::OnGamePhaseChanged(StarterKit::GamePhase _Phase)
 void BonusLevelChest::ShowCoin()
 {
     if (engine::Text* text = m_CoinDisplay.Get())
-        text->SetText(std::to_string(m_Coin));
+        text->SetText(std::to_string(Coin));
 }
 
 void BonusLevelChest::DescribeFields(engine::TypeBuilder<BonusLevelChest>& t)

@@ -35,14 +35,13 @@ public:
     engine::Ref<engine::ParticleSystem> m_FX;
     engine::Ref<engine::Animator> m_Animator;
 
+    // Coins collected.
+    int32_t Coin = 0;
 
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-
-    // Coins collected.
-    int32_t Coin() const { return m_Coin; }
 
     void OnTakenDamage(int32_t _Damage);
     void OnGamePhaseChanged(StarterKit::GamePhase _Phase);
@@ -50,7 +49,6 @@ public:
 private:
     void ShowCoin();
 
-    int32_t m_Coin = 0;
     int m_HitTriggerHash = 0;
     // The obstacle whose hits are counted, as subscribed (the field may be changed later).
     engine::Ref<AttackableObstacle> m_Subscribed;

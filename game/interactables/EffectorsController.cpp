@@ -88,5 +88,10 @@ void EffectorsController::QueryEffector(Effector* _Effector)
 void EffectorsController::DescribeFields(engine::TypeBuilder<EffectorsController>& t)
 {
     t.Field("m_CollisionLayerMask", &EffectorsController::m_CollisionLayerMask);
+    t.Validate([](const EffectorsController& c, engine::Validation& v) {
+        if (c.m_CollisionLayerMask == 0)
+            v.Fault("/m_CollisionLayerMask", "an effectors controller that looks for units on no layer",
+                    "the mask of the allies' unit layer (256 for \"Ally\", layer 8)");
+    });
 }
 VARNOCK_REGISTER_COMPONENT(EffectorsController, "EffectorsController");

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/crowd/Unit.h"
 #include "game/interactables/Pusher.h"
@@ -97,17 +98,21 @@ void PushableBlock::FixedUpdate()
     // 2.
     m_Velocity = engine::Vectors::forward * (static_cast<float>(d) * m_VelocityByPusher);
     // 3.
-    const Vector3 from = m_RB.Get() ? m_RB.Get()->position() : own->position();
-    const Vector3 to = from + own->forward() * (m_Velocity.z * dt);
-    if (engine::Rigidbody* rb = m_RB.Get())
-        rb->MovePosition(to);
-    else
-        own->SetPosition(to);
+    //    (A block nobody leads stays where it is without a move, which the physics would read again.)
+    if (d != 0)
+    {
+        const Vector3 from = m_RB.Get() ? m_RB.Get()->position() : own->position();
+        const Vector3 to = from + own->forward() * (m_Velocity.z * dt);
+        if (engine::Rigidbody* rb = m_RB.Get())
+            rb->MovePosition(to);
+        else
+            own->SetPosition(to);
+    }
     // 4.
     m_ElapsedPercent = GetElapsedPercent();
     if (m_ElapsedPercent < 0.0f || m_ElapsedPercent > 1.0f)
     {
-        StartRoutine(SinkRoutine());
+        StartSinking();
         return;
     }
     // 5.
@@ -154,23 +159,41 @@ void PushableBlock::ShowDifference(int32_t _Difference)
         label->SetText(std::to_string(_Difference));
 }
 
-engine::Routine PushableBlock::SinkRoutine()
+void PushableBlock::StartSinking()
 {
     m_IsDying = true;
-    engine::Transform* own = transform();
-    const Vector3 start = own->position();
-    const Vector3 end(start.x, m_DeathYPos, start.z);
-    float timer = 0.0f;
-    while (timer < m_DeathDuration)
+    // A sinking time of 0 or less removes the block in this very step, where it stands.
+    if (!(m_DeathDuration > 0.0f))
     {
-        transform()->SetPosition(engine::Lerp(start, end, timer / m_DeathDuration));
-        timer += engine::Time::deltaTime();
-        co_await engine::NextFrame();
+        Die();
+        return;
     }
-    Die();
+    m_Sinking = engine::Tweens::MoveY(transform(), m_DeathYPos, m_DeathDuration)
+                    .SetEase(engine::Ease::Linear)
+                    .SetTarget(this)
+                    .OnComplete([this] {
+                        m_Sinking = {};
+                        Die();
+                    });
 }
 
-void PushableBlock::Die()
+void PushableBlock::OnDisable()
+{
+    // Deactivated by other means while it sinks (its arena hidden): the sinking stops with it.
+    m_Sinking.Kill();
+    m_Sinking = {};
+}
+
+void PushableBlock::OnDestroy()
+{
+    // Destroyed with its arena's content while units still push it (a new level is built): they
+    // go back to their sides' layers now, as their Pusher will find no block to leave when they
+    // are next disabled, and a unit left on a pusher layer would come out of its pool unseen by
+    // the other side.
+    ReleasePushers(false);
+}
+
+void PushableBlock::ReleasePushers(bool _LoseTarget)
 {
     const int allyLayer = LayerOf(m_AllyLayer);
     const int enemyLayer = LayerOf(m_EnemyLayer);
@@ -179,17 +202,24 @@ void PushableBlock::Die()
         {
             if (allyLayer >= 0)
                 unit->gameObject()->SetLayer(allyLayer);
-            unit->SetTarget(nullptr);
+            if (_LoseTarget)
+                unit->SetTarget(nullptr);
         }
     for (const engine::Ref<Unit>& pusher : m_EnnemySidePushers)
         if (Unit* unit = pusher.Get())
         {
             if (enemyLayer >= 0)
                 unit->gameObject()->SetLayer(enemyLayer);
-            unit->SetTarget(nullptr);
+            if (_LoseTarget)
+                unit->SetTarget(nullptr);
         }
     m_AllySidePushers.clear();
     m_EnnemySidePushers.clear();
+}
+
+void PushableBlock::Die()
+{
+    ReleasePushers(true);
     gameObject()->SetActive(false);
 }
 

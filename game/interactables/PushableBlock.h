@@ -3,17 +3,18 @@
 // are enrolled as pushers of their own side; each physics step the block slides along its own
 // forward axis at m_VelocityByPusher per pusher of advantage (allies push it forward), shows the
 // advantage as a number, takes the leading side's material and bends towards the losing side.
-// Pushed past either end of its path it sinks to m_DeathYPos over m_DeathDuration and
-// disappears, releasing its pushers.
+// Pushed past either end of its path it sinks to m_DeathYPos over m_DeathDuration (a tween) and
+// disappears, releasing its pushers; deactivating the block stops the sinking.
 //
 // Pushers move to their side's pusher layer while they push (so the zones, and the other crowd's
 // queries, look past them) and back to their side's layer when released. A pusher leaves the block
-// when its unit's object is disabled (death or return to the pool, see Pusher) or when the block
-// dies.
+// when its unit's object is disabled (death or return to the pool, see Pusher), when the block
+// dies, and when the block is destroyed (its arena's content replaced by a new level).
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
 #include "engine/render/Material.h"
+#include "engine/tween/Tween.h"
 
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,9 @@ public:
     int32_t EnemyCount() const { return static_cast<int32_t>(m_EnnemySidePushers.size()); }
 
     void Awake() override;
+    void OnDisable() override;
+    // Pushers still enrolled go back to their sides' layers.
+    void OnDestroy() override;
     // The block motion.
     void FixedUpdate() override;
 
@@ -93,11 +97,16 @@ public:
     void Die();
 
 private:
-    engine::Routine SinkRoutine();
+    // Every pusher back on its side's normal layer (and, when asked, without a target); both
+    // lists emptied.
+    void ReleasePushers(bool _LoseTarget);
+    // Down to m_DeathYPos over m_DeathDuration (a tween on the block), then Die.
+    void StartSinking();
     bool IsAllySide(const Unit& _Unit) const;
     int LayerOf(const std::string& _Name) const;
     void ShowDifference(int32_t _Difference);
 
     std::shared_ptr<engine::Material> m_AllyMaterial, m_EnemyMaterial;
     int32_t m_ShownDifference = -1;
+    engine::Tween m_Sinking;
 };

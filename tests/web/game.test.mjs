@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { gamePath, launch, phone, samples, site, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
+import { gamePath, launch, maxPixelRatio, phone, samples, site, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
 
 let server;
 let browser;
@@ -50,10 +50,11 @@ describe("web build", () => {
   test("the canvas fills the portrait viewport in device pixels and follows a resize", async () => {
     const { context, page } = await openGame();
     const size = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(await size(), [phone.viewport.width * 2, phone.viewport.height * 2]);
+    const ratio = Math.min(phone.deviceScaleFactor, maxPixelRatio);
+    assert.deepEqual(await size(), [phone.viewport.width * ratio, phone.viewport.height * ratio]);
     await page.setViewportSize({ width: 360, height: 740 });
     await waitFrames(page, 2);
-    assert.deepEqual(await size(), [720, 1480]);
+    assert.deepEqual(await size(), [360 * ratio, 740 * ratio]);
     await context.close();
   });
 
@@ -66,7 +67,8 @@ describe("web build", () => {
     assert.equal(s.presses, 1);
     assert.equal(s.releases, 0, "no release while the finger is held");
     // screen pixels: device pixels, origin bottom-left
-    assert.deepEqual(s.lastPress, [400, (phone.viewport.height - 300) * 2]);
+    const r = s.pixelRatio;
+    assert.deepEqual(s.lastPress, [200 * r, (phone.viewport.height - 300) * r]);
 
     await finger.move(0, 210, 320);
     await waitFrames(page, 2);
@@ -76,7 +78,7 @@ describe("web build", () => {
     assert.equal(s.presses, 1);
     assert.equal(s.releases, 1);
     assert.ok(s.moves >= 1);
-    assert.deepEqual(s.lastRelease, [420, (phone.viewport.height - 320) * 2]);
+    assert.deepEqual(s.lastRelease, [210 * r, (phone.viewport.height - 320) * r]);
     await context.close();
   });
 

@@ -11,14 +11,16 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
 export const site = process.env.VARNOCK_WEB_SITE || path.join(root, "build/web/site");
 
-// A phone in portrait: 390 × 844 CSS pixels at 3 device pixels per CSS pixel would be a large
-// software-rendered frame; 2 keeps the frame rate of SwiftShader reasonable and still tests the
-// ratio.
-export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+// A phone in portrait: 390 × 844 CSS pixels at 3 device pixels per CSS pixel (the game caps its
+// drawing buffer at 2 pixels per CSS pixel).
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const maxPixelRatio = 2;
 
-// The sandbox with a smaller crowd than the window's default: SwiftShader draws every pixel on
-// the CPU, and the tests need frames, not a full crowd.
-export const gamePath = "?units=300";
+// ?test turns the page's test hook on. The game, as `varnock play` starts it.
+export const playPath = "?test";
+// The render sandbox with a smaller crowd than the window's default, for the raw input tests:
+// SwiftShader draws every pixel on the CPU, and the tests need frames, not a full crowd.
+export const gamePath = "?test&sandbox=render&units=300";
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -85,7 +87,7 @@ export async function launch() {
 // The game's test hook, once the first frame is drawn.
 export async function waitForFirstFrame(page, timeout = 30000) {
   await page.waitForFunction(
-    () => window.Module && Module.varnockTest && Module.varnockTest.state().frames > 0,
+    () => window.Module && Module.calledRun && Module.varnockTest && Module.varnockTest.state().frames > 0,
     null,
     { timeout, polling: 20 },
   );
@@ -104,10 +106,43 @@ export async function waitFrames(page, count) {
 
 // Pixels of the frame drawn after the request (a 5 × 5 grid of RGBA).
 export async function samples(page) {
+  return (await readPixels(page, [])).samples;
+}
+
+// The grid and the pixels at `points` (screen pixels, origin bottom-left) of the next frame.
+export async function readPixels(page, points) {
   const before = (await state(page)).frames;
-  await page.evaluate(() => Module.varnockTest.requestSamples());
+  await page.evaluate((p) => Module.varnockTest.requestSamples(p), points);
   await page.waitForFunction((f) => Module.varnockTest.state().samplesFrame > f, before, { polling: 10 });
-  return (await state(page)).samples;
+  return state(page);
+}
+
+// Until the hook's state satisfies `predicate` (a function of the state, run in the page).
+export async function waitForState(page, predicate, arg, timeout = 20000) {
+  await page.waitForFunction(
+    ([source, a]) => new Function("s", "a", `return (${source})(s, a);`)(Module.varnockTest.state(), a),
+    [predicate.toString(), arg],
+    { timeout, polling: 20 },
+  );
+  return state(page);
+}
+
+// A point in screen pixels (drawing buffer, origin bottom-left) as CSS pixels from the canvas's
+// top-left corner, where a finger touches it.
+export async function toCanvasCss(page, [x, y]) {
+  const s = await state(page);
+  const box = await page.locator("#canvas").boundingBox();
+  return { x: (x * box.width) / s.canvas[0], y: ((s.canvas[1] - y) * box.height) / s.canvas[1] };
+}
+
+// Everything the page logs as an error, and every uncaught exception.
+export function collectErrors(page) {
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(`pageerror: ${e.message}`));
+  page.on("console", (m) => {
+    if (m.type() === "error") errors.push(`console.error: ${m.text()}`);
+  });
+  return errors;
 }
 
 // Raw touch events through the DevTools protocol: playwright's touchscreen only taps, and a

@@ -55,3 +55,16 @@ test("a stored preference survives a reload, and the last of quick writes wins",
   assert.equal(await page.evaluate(() => Module.varnockTest.getPref("Haptic")), 0);
   await context.close();
 });
+
+test("a preference written just before the page is left is there on the next visit", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(server.url + gamePath);
+  await waitForFirstFrame(page);
+  // No wait for the IndexedDB save: the reload follows the write at once.
+  await page.evaluate(() => Module.varnockTest.setPref("Coins", 1234));
+  await page.reload();
+  await waitForFirstFrame(page);
+  assert.equal(await page.evaluate(() => Module.varnockTest.getPref("Coins")), 1234);
+  await context.close();
+});

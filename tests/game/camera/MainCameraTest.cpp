@@ -102,19 +102,50 @@ TEST_F(MainCameraTest, BlendReachesOffsetAndPitchExactlyAndSwitchesToFrameFollow
 
 TEST_F(MainCameraTest, PitchBlendGoesTheShortWay)
 {
+    // From 350 (-10) to 10 degrees: up through 0, never down through 180.
     camera->transform()->SetRotation(Euler(350, 0, 0));
     Resume();
     camera->SetNewParams(camera->m_Offset, 10.0f, 1.0f, false);
-    float maxBelow = 0.0f, minAbove = 360.0f;
+    float previous = -10.0f;
+    bool crossedZero = false;
     for (int i = 0; i < 70; ++i)
     {
         Frames(1);
-        float x = camera->transform()->localEulerAngles().x;
+        const float x = camera->transform()->localEulerAngles().x;
         EXPECT_TRUE(x >= 349.9f || x <= 10.1f) << "went the long way: " << x;
-        if (x > 180.0f)
-            minAbove = std::min(minAbove, x);
-        else
-            maxBelow = std::max(maxBelow, x);
+        const float signedPitch = x > 180.0f ? x - 360.0f : x;
+        EXPECT_GE(signedPitch, previous - 1e-3f) << "the pitch turned back";
+        crossedZero = crossedZero || (previous < 0.0f && signedPitch >= 0.0f);
+        previous = signedPitch;
     }
-    EXPECT_NEAR(maxBelow, 10.0f, 1e-3f);
+    EXPECT_TRUE(crossedZero);
+    EXPECT_NEAR(previous, 10.0f, 1e-3f);
+}
+
+// Following in physics steps: the camera moves in the fixed steps only (a frame too short for a
+// step leaves it where it is), by each step's time; following per frame, it moves every frame.
+TEST_F(MainCameraTest, FollowInPhysicsStepsMovesOnlyInTheSteps)
+{
+    for (bool fixedUpdate : {true, false})
+    {
+        SCOPED_TRACE(fixedUpdate ? "in physics steps" : "per frame");
+        camera->m_FixedUpdate = fixedUpdate;
+        camera->m_SmoothTime = 0.2f;
+        if (fixedUpdate)
+            Resume();
+        target->SetPosition({0, 0, 0});
+        camera->ResetCameraPosition();
+        Frames(1, 0.02f); // the accumulator starts each case on a step boundary
+        camera->ResetCameraPosition();
+        target->SetPosition({0, 0, 10});
+        const float before = camera->transform()->position().z;
+        Frames(1, 0.01f); // half a physics step: no step runs in this frame
+        const float afterShort = camera->transform()->position().z;
+        if (fixedUpdate)
+            EXPECT_FLOAT_EQ(afterShort, before) << "no physics step, no follow";
+        else
+            EXPECT_GT(afterShort, before);
+        Frames(1, 0.01f); // completes the step
+        EXPECT_GT(camera->transform()->position().z, afterShort);
+    }
 }

@@ -160,6 +160,28 @@ TEST_F(ChargedUnitsVisualTest, GatheredVisualsHopIntoTheSpotsAndVanishOnePerUnit
     }
 }
 
+TEST_F(ChargedUnitsVisualTest, AGatheringDuringTheHopsKeepsItsVisualsOnTheAllies)
+{
+    Gather(12);
+    charged->FillUnits();
+    Clear();
+    charged->PlaceUnitsInStorage();
+    Frames(2); // the hops are under way or waiting for their delay
+    const std::vector<Unit*> row = Gather(6);
+    charged->FillUnits();
+    Frames(20); // past every hop's end
+    for (const Unit* ally : row)
+    {
+        int on = 0;
+        for (const auto& visual : charged->Projectiles())
+            on += visual->gameObject()->activeInHierarchy() &&
+                          Distance(visual->transform()->position(), ally->transform()->position()) < 1e-3f
+                      ? 1
+                      : 0;
+        EXPECT_EQ(on, 1) << "a hop of the earlier placement would have carried it off";
+    }
+}
+
 TEST_F(ChargedUnitsVisualTest, WithoutSpotsNothingIsStored)
 {
     scene().DestroyImmediate(charged);

@@ -316,6 +316,42 @@ public:
     }
 };
 
+// A unit that joins the crowd during a step (a gate's copy) does not shift where the cursors wrap:
+// they wrap by the count the step started with, so a full turn of four lands where it began.
+class CopyOnceGate : public Effector
+{
+public:
+    int copies = 0;
+    void ApplyEffect(Unit* _Unit) override
+    {
+        Effector::ApplyEffect(_Unit);
+        if (copies++ == 0)
+            _Unit->m_CrowdController->AddUnit(_Unit);
+    }
+};
+
+TEST_F(CrowdControllerTest, ACopyMadeDuringTheStepLeavesTheWrapAtTheStartCount)
+{
+    allies->m_OverlapBudgetPerFrame = 4;
+    allies->m_VelocityCheckBudgetPerFrame = 4;
+    std::vector<Unit*> row = AllyRow(4);
+    Arm();
+    Step(2); // full turns: every cursor back where the arming left it
+    const int32_t o0 = allies->OverlapIndex();
+    const int32_t v0 = allies->VelocityIndex();
+    GameObject* gateObject = scene().CreateGameObject("Gate");
+    gateObject->SetLayer(CrowdLayers::EFFECTOR);
+    auto* gate = gateObject->AddComponent<CopyOnceGate>();
+    gateObject->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    gateObject->transform()->SetPosition(row[0]->transform()->position());
+    gate->m_Index = 0;
+    Step();
+    ASSERT_EQ(gate->copies, 1);
+    ASSERT_EQ(allies->CurrentUnitCount(), 5) << "the copy joined during the step";
+    EXPECT_EQ(allies->OverlapIndex(), o0);
+    EXPECT_EQ(allies->VelocityIndex(), v0);
+}
+
 TEST_F(CrowdControllerTest, AUnitKilledInAFightCheckIsNotMultipliedByAGateInTheSameCheck)
 {
     // The ally overlaps an enemy and a gate at once, and the query reports the enemy (a body)

@@ -65,6 +65,31 @@ TEST_F(FeverSandboxTest, BurstsIntoTheGuardsFillFeverAndTheNextReleaseFiresAGian
     EXPECT_FALSE(fever->IsFeverEnabled());
 }
 
+TEST_F(FeverSandboxTest, TheLauncherShowsItsChargeAndRecoilsOnTheShot)
+{
+    const CharacterAnimation* animation = sandbox->player->GetComponent<CharacterAnimation>();
+    ASSERT_NE(animation, nullptr);
+    const PlayerVisualLauncher* launcher = animation->m_Launchers[0].Get();
+    ASSERT_TRUE(launcher->gameObject()->activeInHierarchy()) << "skin 0";
+    auto shown = [&] {
+        int n = 0;
+        for (const auto& visual : launcher->m_ProjectileVisuals)
+            n += visual->IsShown() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shown(), 0) << "nothing charged yet";
+    Down({270, 700});
+    Frames(12); // 0.2 s at 12 units/s: the steep start of the charge curve gives 3 units
+    EXPECT_EQ(shown(), Player::ChargeToBurstCount(sandbox->player->GetAdaptedCharge()));
+    EXPECT_GE(shown(), 2);
+    Frames(60);
+    EXPECT_EQ(shown(), 10) << "the launcher holds ten";
+    Up({270, 700});
+    Frame();
+    EXPECT_TRUE(launcher->m_Animator->IsPlaying("Shot")) << "the recoil";
+    EXPECT_LT(shown(), 3) << "the fire emptied the charge";
+}
+
 namespace
 {
 // What a run of the sandbox leaves in the game: every unit's position and life, the meter and the

@@ -8,7 +8,13 @@
 #include "game/flow/GameScene.h"
 #include "game/flow/VarnockGameMode.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/Platform.h"
+#include "game/interactables/Attackable.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
+#include "game/level/LevelGenerator.h"
+#include "game/opponents/Opponent.h"
 #include "engine/ui/UI.h"
 #include "game/crowd/GameInput.h"
 
@@ -103,6 +109,50 @@ protected:
     }
     // The main menu's play button, pressed as a finger would.
     void PressPlay() { Tap(CentreOf("Play Button")); }
+    // A touch in the arena (the middle of the screen, below the top bar).
+    void TouchArena() { Tap({270.0f, 420.0f}); }
+
+    LevelGenerator* Generator() const { return game->GetScene().FindObjectOfType<LevelGenerator>(true); }
+    // Every level is built from these chunk templates, in order (call before the first frame, which
+    // builds the first level).
+    void BuildLevelsFrom(const std::vector<std::string>& chunks)
+    {
+        LevelGenerator* generator = Generator();
+        ASSERT_NE(generator, nullptr);
+        generator->m_UseDebugChunks = true;
+        generator->m_DebugChunks.clear();
+        for (const std::string& name : chunks)
+        {
+            engine::GameObject* root = game->Content().FindPrefab(name);
+            ASSERT_NE(root, nullptr) << name;
+            generator->m_DebugChunks.emplace_back(root->GetComponent<LevelDesignChunk>());
+        }
+    }
+    // Breaks every spawner of the arena being fought, as the allies would.
+    void BreakSpawners()
+    {
+        LevelChunk* chunk = Mode().CurrentChunk();
+        ASSERT_NE(chunk, nullptr);
+        LevelDesignChunk* content = chunk->LDChunk.Get();
+        ASSERT_NE(content, nullptr);
+        ASSERT_FALSE(content->Opponents.empty()) << content->gameObject()->GetName() << " has no spawner";
+        for (Opponent* spawner : content->Opponents)
+            if (Attackable* health = spawner->AttackableComponent(); health && health->IsAlive())
+                health->TakeDamage(1000000);
+    }
+    // Frames until `done` holds, at most `seconds` of game time; false when it never did.
+    template <class Done>
+    bool RunUntil(Done&& done, float seconds = 20.0f)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+    bool Arrived() { return !Mode().IsInTransition; }
 
     varnock::GameSceneOptions options;
     std::unique_ptr<varnock::GameScene> game;

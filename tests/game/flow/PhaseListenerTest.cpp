@@ -85,8 +85,6 @@ TEST_F(FlowTest, PlayAndHomeButtonsSwitchPhases)
         GameObject* homeObject = scene().CreateGameObject("Home");
         home = homeObject->AddComponent<engine::Button>();
         homeObject->AddComponent<UI::HomeButton>();
-        // A button listener without a button does nothing.
-        scene().CreateGameObject("Bare")->AddComponent<UI::PlayButton>();
     });
     Frame();
     play->onClick.Invoke();
@@ -94,31 +92,63 @@ TEST_F(FlowTest, PlayAndHomeButtonsSwitchPhases)
     EXPECT_TRUE(CurrentMode()->IsPlaying());
     home->onClick.Invoke();
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
+}
 
-    // The listener goes, the button stays: clicking reaches nothing freed.
+TEST_F(FlowTest, AButtonWhoseListenerIsGoneReachesNothingFreed)
+{
+    engine::Button* play = nullptr;
+    Author([&] {
+        AddLoader(&m_Asset);
+        GameObject* playObject = scene().CreateGameObject("Play");
+        play = playObject->AddComponent<engine::Button>();
+        playObject->AddComponent<UI::PlayButton>();
+        // A button listener without a button is harmless.
+        scene().CreateGameObject("Bare")->AddComponent<UI::PlayButton>();
+    });
+    Frame();
+    EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
     engine::Destroy(play->GetComponent<UI::PlayButton>());
     Frame();
     play->onClick.Invoke();
-    EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
+    EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU) << "the click reached no listener";
+}
 
-    // Without a Button, a pointer-down entry on an EventTrigger presses it.
+TEST_F(FlowTest, WithoutAButtonAPointerDownOnAnEventTriggerPresses)
+{
     engine::EventTrigger* trigger = nullptr;
     Author([&] {
+        AddLoader(&m_Asset);
         GameObject* touchArea = scene().CreateGameObject("TouchArea");
         trigger = touchArea->AddComponent<engine::EventTrigger>();
         touchArea->AddComponent<UI::PlayButton>();
     });
+    Frame();
     trigger->OnPointerDown(engine::PointerEventData{});
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::GAME);
     engine::Destroy(trigger->GetComponent<UI::PlayButton>());
     Frame();
-    home->onClick.Invoke();
+    CurrentMode()->GoHome();
+    ASSERT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
     trigger->OnPointerDown(engine::PointerEventData{}); // the entry outlives its listener harmlessly
     EXPECT_EQ(CurrentMode()->GetCurrentPhase(), GamePhase::MAIN_MENU);
+}
 
-    // Without a current mode the buttons do nothing.
+TEST_F(FlowTest, WithoutACurrentModeTheButtonsDoNothing)
+{
+    engine::Button* home = nullptr;
+    Author([&] {
+        AddLoader(&m_Asset);
+        GameObject* homeObject = scene().CreateGameObject("Home");
+        home = homeObject->AddComponent<engine::Button>();
+        homeObject->AddComponent<UI::HomeButton>();
+    });
+    Frame();
     engine::Destroy(scene().Find("GameModeLoader"));
     Frame();
+    ASSERT_EQ(StarterKit::GameMode::Current(), nullptr);
+    engine::LogCapture log;
     home->onClick.Invoke();
+    EXPECT_EQ(StarterKit::GameMode::Current(), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 } // namespace

@@ -8,7 +8,10 @@
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Player.h"
 #include "game/economy/IncrementalCurrency.h"
+#include "game/economy/IncrementalData.h"
 #include "game/economy/RandomMultiplier.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
 
 using StarterKit::GamePhase;
 using StarterKit::GameSubPhase;
@@ -127,6 +130,9 @@ TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
     PressPlay();
     Mode().EndGame(true);
     EXPECT_TRUE(Shown("Success"));
+    // Where the layout puts it: 460 of 1920 reference units up from the bottom, on a 960-pixel
+    // screen (a panel first shown in the middle of the game is laid out like the first one).
+    EXPECT_NEAR(CentreOf("Continue Button").y, 230.0f, 1.0f);
     Tap(CentreOf("Continue Button"));
     EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 1);
@@ -177,5 +183,81 @@ TEST_F(GameSceneFixture, WritingTheHapticPreferenceStoresItAndSwitchesHaptics)
     VarnockGameMode::SetHapticEnabled(true);
     EXPECT_TRUE(engine::Haptics::HapticsAllowed());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::HAPTIC_KEY, -1), 1);
+}
+} // namespace
+
+namespace
+{
+// The events the analytics client received, by name (custom events) or "status:level:score"
+// (progression events), oldest first.
+std::vector<std::string> Events(const AnalyticsClient& analytics)
+{
+    std::vector<std::string> out;
+    for (const AnalyticsEvent& e : analytics.Events())
+    {
+        if (e.kind == AnalyticsEvent::Kind::Custom)
+            out.push_back(e.name);
+        else
+            out.push_back(std::string(ToString(e.status)) + ":" + (e.progression.empty() ? "" : e.progression[0]) +
+                          (e.score ? ":" + std::to_string(*e.score) : ""));
+    }
+    return out;
+}
+
+TEST_F(GameSceneFixture, ALostLevelReportsItsEndWhereThePlayerWasBeatenAndItsGainAtOnce)
+{
+    SetRewardPerKillToOneAndAHalf();
+    Frame();
+    PressPlay();
+    Mode().KillCount = 7;
+    m_Analytics.ClearEvents();
+    Mode().OnPlayerLineCrossed();
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::FAILURE);
+    const std::string arena = Mode().CurrentChunk()->LDChunk->gameObject()->GetName();
+    EXPECT_EQ(Events(m_Analytics), (std::vector<std::string>{"Fail:000:7", "PlayerKilled:" + arena, "CurrencyPerLevel:10"}));
+}
+
+TEST_F(GameSceneFixture, AStartAndAWinAreReportedUnderTheSameLevelText)
+{
+    StarterKit::Progression::OverridePlayerLevel(3);
+    Frame();
+    m_Analytics.ClearEvents();
+    PressPlay();
+    Mode().KillCount = 5;
+    Mode().EndGame(true);
+    EXPECT_EQ(Events(m_Analytics), (std::vector<std::string>{"Start:003", "Complete:003:5"}));
+    EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 4) << "raised after the end was reported";
+}
+
+// A won level's gain waits in the store and is reported at the next main menu, once, even after
+// a restart of the game.
+TEST_F(GameSceneFixture, APendingGainIsReportedAtTheNextMainMenuOnce)
+{
+    engine::PlayerPrefs::SetInt(VarnockGameMode::CURRENCY_GAIN_KEY, 60);
+    engine::PlayerPrefs::SetInt(VarnockGameMode::BONUS_CURRENCY_GAIN_KEY, 25);
+    Frame(); // the first main menu
+    EXPECT_EQ(Events(m_Analytics), (std::vector<std::string>{"CurrencyPerLevel:60", "BonusCurrency:25"}));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(VarnockGameMode::CURRENCY_GAIN_KEY));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(VarnockGameMode::BONUS_CURRENCY_GAIN_KEY));
+    m_Analytics.ClearEvents();
+    PressPlay();
+    Mode().EndGame(false);
+    m_Analytics.ClearEvents();
+    Tap(CentreOf("Home Button"));
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
+    EXPECT_EQ(Events(m_Analytics), std::vector<std::string>{});
+}
+
+// Buying step 3 of the reward upgrade at player level 12.
+TEST_F(GameSceneFixture, ABoughtUpgradeIsReportedWithItsStepAndThePlayerLevel)
+{
+    StarterKit::Progression::OverridePlayerLevel(12);
+    engine::PlayerPrefs::SetInt("Reward", 2);
+    IncrementalCurrency::SetCurrency(100000);
+    Frame();
+    m_Analytics.ClearEvents();
+    Mode().m_RewardIncremental->Buy();
+    EXPECT_EQ(Events(m_Analytics), (std::vector<std::string>{"IncrementationV2:Steps:Reward:0003",
+                                                             "IncrementationV2:GameLevels:Reward:012"}));
 }
 } // namespace

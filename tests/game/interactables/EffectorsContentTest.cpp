@@ -6,6 +6,10 @@
 #include "game/interactables/AttackableVisual.h"
 #include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/EndWall.h"
+#include "game/interactables/WorldLabel.h"
+#include "game/level/LevelDesignChunk.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +28,16 @@ protected:
         EXPECT_NE(original, nullptr) << prefab;
         return original ? Instantiate(original, at, QuaternionIdentity) : nullptr;
     }
-    static std::string LabelOf(const GameObject* g, const char* path)
+    // The text of the world label under `g` whose object is named `name` (the label's canvas is
+    // moved to the scene's root once the label starts, so it is found through its follower).
+    static std::string LabelOf(const GameObject* g, const char* name)
     {
-        const Transform* t = g->transform()->Find(path);
-        const Text* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
-        return text ? text->text() : "(no label at " + std::string(path) + ")";
+        std::vector<WorldLabel*> labels;
+        g->GetComponentsInChildren<WorldLabel>(labels, true);
+        for (const WorldLabel* l : labels)
+            if (l->GetObjectName() == name && l->m_Label)
+                return l->m_Label->text();
+        return "(no label on " + std::string(name) + ")";
     }
 };
 
@@ -44,7 +53,7 @@ TEST_F(EffectorsContent, ShippedGatesShowTheirMultiplierAndMultiply)
         Gate* gate = g->GetComponent<Gate>();
         ASSERT_NE(gate, nullptr);
         EXPECT_EQ(gate->CurrentMultiplier(), m);
-        EXPECT_EQ(LabelOf(g, "Label/Text"), "x" + std::to_string(m));
+        EXPECT_EQ(LabelOf(g, g->GetName().c_str()), "x" + std::to_string(m));
         StartRound({gate});
         Ally({0.0f, 0.0f, 0.0f});
         Step(100);
@@ -58,7 +67,7 @@ TEST_F(EffectorsContent, TheShippedSurpriseGateShowsAQuestionMarkOverItsHiddenCa
     ASSERT_NE(g, nullptr);
     auto* surprise = g->GetComponent<SurpriseGate>();
     ASSERT_NE(surprise, nullptr);
-    EXPECT_EQ(LabelOf(g, "Question/Label/Text"), "?");
+    EXPECT_EQ(LabelOf(g, "Question"), "?");
     ASSERT_EQ(surprise->m_Gates.size(), 3u);
     std::vector<Effector*> chunk = {surprise};
     for (const WeightedGate& candidate : surprise->m_Gates)
@@ -88,7 +97,7 @@ TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks
     auto* visual = breakable->GetComponent<AttackableVisual>();
     ASSERT_TRUE(health && visual);
     EXPECT_EQ(health->m_Health, 20);
-    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "20");
+    EXPECT_EQ(LabelOf(breakable, breakable->GetName().c_str()), "20");
     EXPECT_EQ(visual->m_Steps.size(), 4u);
     StartRound({killer->GetComponent<Obstacle>(), health});
 
@@ -98,7 +107,7 @@ TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks
     Step(100);
     EXPECT_FALSE(doomed->IsAlive());
     EXPECT_FALSE(hitter->IsAlive());
-    EXPECT_EQ(LabelOf(breakable, "Label/Text"), "14");
+    EXPECT_EQ(LabelOf(breakable, breakable->GetName().c_str()), "14");
     EXPECT_EQ(visual->LastStep(), 1);
     EXPECT_NEAR(visual->m_StepsParent->position().y, -0.5f, 1e-4f);
 
@@ -127,14 +136,14 @@ TEST_F(EffectorsContent, TheShippedChestCountsCoinsAndTheEndWallItsProjectiles)
     ASSERT_TRUE(c && w);
     auto* chest = c->GetComponent<BonusLevelChest>();
     ASSERT_NE(chest, nullptr);
-    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), "0");
-    EXPECT_EQ(LabelOf(w, "Label/Text"), "0 / 30");
+    EXPECT_EQ(LabelOf(c, c->GetName().c_str()), "0");
+    EXPECT_EQ(LabelOf(w, w->GetName().c_str()), "0 / 30");
     StartRound({chest->m_AttackableComponent.Get()});
     Ally({0.0f, 0.0f, 0.0f});
     Ally({0.6f, 0.0f, 0.0f});
     Step(100);
-    EXPECT_EQ(chest->Coin(), 2 * chest->m_CoinPerDamageTaken);
-    EXPECT_EQ(LabelOf(c, "CoinCounter/Text"), std::to_string(chest->Coin()));
+    EXPECT_EQ(chest->Coin, 2 * chest->m_CoinPerDamageTaken);
+    EXPECT_EQ(LabelOf(c, c->GetName().c_str()), std::to_string(chest->Coin));
     EXPECT_TRUE(w->activeSelf()) << "nobody at the wall";
 }
 
@@ -180,6 +189,8 @@ TEST(EffectorsContentFaults, ContentTheEffectorsCannotUseIsRefusedWithWhereAndWh
          "an end wall without the zone"},
         {R"({"type": "AttackableVisual", "m_StepsParent": {"object": "candidate"}})", "/root/components/1",
          "a stepped visual with no life to follow"},
+        {R"({"type": "EffectorsController"})", "/root/components/1/m_CollisionLayerMask",
+         "an effectors controller that looks for units on no layer"},
     };
     for (const auto& c : cases)
     {
@@ -192,5 +203,80 @@ TEST(EffectorsContentFaults, ContentTheEffectorsCannotUseIsRefusedWithWhereAndWh
         EXPECT_EQ(faults[0].pointer, c.pointer);
         EXPECT_NE(faults[0].problem.find(c.problem), std::string::npos) << faults[0].ToString();
     }
+}
+} // namespace
+
+namespace
+{
+class ShippedChunks : public EffectorsContent
+{
+protected:
+    LevelDesignChunk* PlaceChunk(const char* name)
+    {
+        GameObject* g = Place(name, {0.0f, 0.0f, 0.0f});
+        LevelDesignChunk* chunk = g ? g->GetComponent<LevelDesignChunk>() : nullptr;
+        if (chunk)
+            chunk->Init();
+        return chunk;
+    }
+};
+
+TEST_F(ShippedChunks, EveryChunkListsItsEffectorsAndTheCandidatesOfItsSurpriseGates)
+{
+    for (const char* name : {"FightChunk1", "FightChunk2", "FightChunk3", "FightChunk4", "RunnerChunk", "BonusChunk"})
+    {
+        SCOPED_TRACE(name);
+        RebuildAll();
+        LevelDesignChunk* chunk = PlaceChunk(name);
+        ASSERT_NE(chunk, nullptr);
+        std::vector<Effector*> listed;
+        for (const Ref<Effector>& e : chunk->m_Effectors)
+            listed.push_back(e.Get());
+        // Every effector under the chunk is listed (an unlisted one would never be queried), and
+        // the list is numbered nearest first.
+        std::vector<Effector*> present;
+        chunk->GetComponentsInChildren<Effector>(present, true);
+        for (Effector* e : present)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), e), listed.end()) << e->GetObjectName() << " is not listed";
+        for (std::size_t i = 0; i < listed.size(); ++i)
+        {
+            ASSERT_NE(listed[i], nullptr);
+            EXPECT_EQ(listed[i]->m_Index, static_cast<int32_t>(i));
+            if (i > 0)
+            {
+                EXPECT_LE(listed[i - 1]->transform()->position().z, listed[i]->transform()->position().z);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedChunks, TheFirstFightChunkOffersTwoAndThree)
+{
+    LevelDesignChunk* chunk = PlaceChunk("FightChunk1");
+    ASSERT_NE(chunk, nullptr);
+    controller->Init(chunk->m_Effectors);
+    Ally({-3.0f, 0.0f, 5.0f});
+    Step(100);
+    EXPECT_EQ(allies->CurrentUnitCount(), 2) << "through the left gate";
+    Ally({3.0f, 0.0f, 5.0f});
+    Step(100);
+    EXPECT_EQ(allies->CurrentUnitCount(), 5) << "and one through the right";
+}
+
+TEST_F(ShippedChunks, TheBonusChunkHasItsChestsAndItsEndWall)
+{
+    LevelDesignChunk* chunk = PlaceChunk("BonusChunk");
+    ASSERT_NE(chunk, nullptr);
+    std::vector<BonusLevelChest*> chests;
+    chunk->GetComponentsInChildren<BonusLevelChest>(chests);
+    EXPECT_EQ(chests.size(), 6u);
+    EXPECT_NE(chunk->GetComponentInChildren<EndWall>(), nullptr);
+    controller->Init(chunk->m_Effectors);
+    Ally({-3.0f, 0.0f, 5.0f});
+    Step(150);
+    int32_t coins = 0;
+    for (BonusLevelChest* c : chests)
+        coins += c->Coin;
+    EXPECT_EQ(coins, chests[0]->m_CoinPerDamageTaken) << "the ally ran into the first chest of its lane";
 }
 } // namespace

@@ -253,13 +253,13 @@ TEST_F(ChestTest, AChestEarnsCoinsForEveryPointOfDamage)
     Unit* u = Ally({0.0f, 0.0f, 0.0f});
     u->CurrentLife = 7;
     Step(75);
-    EXPECT_EQ(chest->Coin(), 14);
+    EXPECT_EQ(chest->Coin, 14);
     EXPECT_EQ(chest->m_CoinDisplay->text(), "14");
     EXPECT_TRUE(chest->m_FX->isPlaying());
     EXPECT_TRUE(chest->m_Animator->IsTriggerSet("Hit"));
     Ally({0.5f, 0.0f, 0.0f});
     Step(75);
-    EXPECT_EQ(chest->Coin(), 16);
+    EXPECT_EQ(chest->Coin, 16);
 }
 
 TEST_F(ChestTest, ABrokenChestKeepsItsCoinsAndTheCounterGoesWhenTheLevelIsWon)
@@ -271,7 +271,7 @@ TEST_F(ChestTest, ABrokenChestKeepsItsCoinsAndTheCounterGoesWhenTheLevelIsWon)
     Step(100);
     EXPECT_FALSE(m_Box->gameObject()->activeSelf()) << "broken";
     EXPECT_TRUE(chest->gameObject()->activeInHierarchy()) << "the chest itself stays to be counted";
-    EXPECT_EQ(chest->Coin(), 6);
+    EXPECT_EQ(chest->Coin, 6);
     StarterKit::GameMode::onGamePhaseChanged.Invoke(StarterKit::GamePhase::GAME);
     EXPECT_TRUE(chest->m_CoinUIObject->activeSelf());
     StarterKit::GameMode::onGamePhaseChanged.Invoke(StarterKit::GamePhase::SUCCESS);

@@ -242,4 +242,43 @@ TEST_F(PushableBlockTest, TheShippedBlockIsPushedByTheCrowdThatOutnumbersTheOthe
     EXPECT_TRUE(shipped->m_AllySide);
     EXPECT_GT(shipped->transform()->position().z, z0 + 0.5f) << "towards the enemies";
     EXPECT_GT(shipped->m_BlockSkinnedMeshRend.Get()->GetBlendShapeWeight(1), 0.0f);
+    EXPECT_EQ(shipped->m_DiffText.Get()->text(), "6");
+}
+
+TEST_F(PushableBlockTest, WithNoSinkingTimeTheBlockGoesInTheStepItPassesItsEnd)
+{
+    block->m_DeathDuration = 0.0f;
+    block->m_PushPathEnd.Get()->SetPosition({0, 0, 0.1f}); // just ahead
+    Unit* ally = Standing(UnitType::ALLY, 0);
+    block->AddPusher(ally);
+    const float y = blockObject->transform()->position().y;
+    int steps = 0;
+    while (blockObject->activeSelf() && steps < 100)
+    {
+        Step(1);
+        ++steps;
+    }
+    EXPECT_LE(steps, 22) << "0.1 units at 0.5 units/s, plus the step that sees it past the end";
+    EXPECT_EQ(blockObject->transform()->position().y, y) << "gone without moving down";
+    EXPECT_EQ(block->AllyCount(), 0);
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
+}
+
+TEST_F(PushableBlockTest, ABlockDestroyedWithItsArenaReleasesItsPushers)
+{
+    // A new level replaces the arena's content while units push: they must not stay on the pusher
+    // layers, or they would come out of their pool again unseen by the other side.
+    Unit* ally = Standing(UnitType::ALLY, 0);
+    Unit* enemy = Standing(UnitType::ENEMY, 0);
+    block->AddPusher(ally);
+    block->AddPusher(enemy);
+    Destroy(blockObject);
+    Step(1);
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
+    EXPECT_EQ(enemy->gameObject()->layer(), CrowdLayers::ENEMY_UNIT);
+    allies->DisableDeathTheatrics = true; // as the level run clears a level
+    allies->ClearUnits();
+    Step(3);
+    EXPECT_TRUE(InPool(ally));
+    EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
 }

@@ -92,7 +92,12 @@ TEST_F(OpponentLevelTest, ARunnerChunkIsNotWonByTheOpponentsAndItsStaticSpawners
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(enemies->CurrentUnitCount(), 0);
 
-    // A group of enemies standing in the runner section, on three points.
+    // The runner arena's own standing groups, and one more of nine, on three points.
+    std::vector<StaticSpawner*> authored;
+    Content(2)->GetComponentsInChildren(authored);
+    int32_t expected = 9;
+    for (const StaticSpawner* s : authored)
+        expected += s->m_SpawnCount;
     scene().SuspendLifecycle();
     GameObject* group = scene().CreateGameObject("Static enemies");
     group->transform()->SetParent(Content(2)->transform(), false);
@@ -102,7 +107,7 @@ TEST_F(OpponentLevelTest, ARunnerChunkIsNotWonByTheOpponentsAndItsStaticSpawners
     spawner->m_SpawnCount = 9;
     scene().ResumeLifecycle();
     controller->SpawnStaticUnits(2);
-    EXPECT_EQ(enemies->CurrentUnitCount(), 9);
+    EXPECT_EQ(enemies->CurrentUnitCount(), expected);
 }
 
 TEST_F(OpponentLevelTest, ALostLevelStopsTheChunkBeingFought)

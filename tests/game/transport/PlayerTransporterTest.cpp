@@ -3,6 +3,9 @@
 #include "TransportFixture.h"
 
 #include "engine/log/Log.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
+#include "game/level/LevelGenerator.h"
 
 #include <cmath>
 
@@ -212,4 +215,41 @@ TEST_F(PlayerTransporterTest, ReinitializeReturnsToTheStartOfThePathAndTheRestRo
     EXPECT_EQ(transporter->m_CurrentPathIndex, 0);
     EXPECT_EQ(visual->localRotation(), transporter->m_InitialVisualRot);
     EXPECT_FALSE(transporter->IsMoving());
+}
+
+TEST_F(PlayerTransporterTest, RidesAGeneratedLevelFromArenaToArena)
+{
+    // Three arenas at random headings, as the level run controller drives the carrier: put on
+    // path point 0, then one move per finished arena.
+    Random::InitState(99);
+    LevelGenerator* generator = scene().CreateGameObject("Level Generator")->AddComponent<LevelGenerator>();
+    generator->m_AngleMinMax = {-40.0f, 40.0f};
+    LevelGenerator::ChunkList chunks;
+    for (const char* name : {"FightChunk1", "RunnerChunk", "FightChunk2"})
+    {
+        const GameObject* prefab = ShippedContent().FindPrefab(name);
+        ASSERT_TRUE(prefab) << name;
+        chunks.push_back(prefab->GetComponent<LevelDesignChunk>());
+    }
+    generator->GenerateLevel(chunks);
+    ASSERT_EQ(generator->GetPath().size(), 6u);
+    Transform* first = generator->GetPointInPath(0);
+    carrierObject->transform()->SetPositionAndRotation(first->position(), first->rotation());
+    transporter->m_Path = &generator->GetPath();
+    transporter->m_MoveSpeed = 12.0f;
+    transporter->m_RotateDuration = 0.4f;
+
+    for (int arena = 1; arena <= 3; ++arena)
+    {
+        SCOPED_TRACE(testing::Message() << "to arena " << arena);
+        const int frames = MoveAndWait(3000, 0.5f);
+        ASSERT_LT(frames, 3000);
+        EXPECT_EQ(arrivals, arena);
+        EXPECT_EQ(transporter->CurrentArenaIndex(), arena);
+        // Where the next arena's shooter stands (after the last arena: its step base's centre).
+        Transform* stop = generator->GetPointInPath(arena < 3 ? 2 * arena : 5);
+        EXPECT_LT(glm::distance(carrierObject->transform()->position(), stop->position()), 12.0f / 60.0f + 1e-3f);
+        EXPECT_LT(Angle(carrierObject->transform()->rotation(), stop->rotation()), 1e-2f);
+        EXPECT_EQ(visual->localRotation(), transporter->m_InitialVisualRot);
+    }
 }

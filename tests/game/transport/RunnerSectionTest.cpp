@@ -4,6 +4,11 @@
 
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/StaticSpawner.h"
+#include "game/level/LevelChunk.h"
+#include "game/level/LevelDesignChunk.h"
+#include "game/level/LevelGenerator.h"
+
+#include <algorithm>
 
 #include <map>
 
@@ -147,4 +152,85 @@ TEST_F(RunnerSectionTest, OtherCollidersLeaveTheEndLineArmed)
     runner->Move();
     Frames(120);
     EXPECT_EQ(crossings, 1);
+}
+
+TEST_F(RunnerSectionTest, TheEndLineOfAnotherArenaIgnoresTheCarrier)
+{
+    // Two runner arenas in a row, straight ahead: arena 0's end line at z 46, arena 1's at z 103.
+    const GameObject* runnerChunk = ShippedContent().FindPrefab("RunnerChunk");
+    ASSERT_TRUE(runnerChunk);
+    LevelGenerator* generator = scene().CreateGameObject("Level Generator")->AddComponent<LevelGenerator>();
+    generator->GenerateLevel(LevelGenerator::ChunkList{runnerChunk->GetComponent<LevelDesignChunk>(),
+                                                       runnerChunk->GetComponent<LevelDesignChunk>()});
+    ASSERT_EQ(generator->ChunkCount(), 2);
+    std::vector<RunnerEndLine*> lines;
+    generator->GetComponentsInChildren<RunnerEndLine>(lines);
+    ASSERT_EQ(lines.size(), 2u);
+    const float secondLine = std::max(lines[0]->transform()->position().z, lines[1]->transform()->position().z);
+    const float firstLine = std::min(lines[0]->transform()->position().z, lines[1]->transform()->position().z);
+
+    Hull();
+    transporter->SetPath(&generator->GetPath());
+    transporter->m_MoveSpeed = 200.0f;
+    transporter->m_RotateDuration = -1.0f;
+    auto runFrom = [&](float z) {
+        runner->Stop();
+        Frames(2);
+        carrierObject->transform()->SetPosition({0, 0, z});
+        Frames(2);
+        runner->Move();
+        Frames(60); // 5 units at 5 units/s
+        runner->Stop();
+    };
+
+    // Standing in arena 0, the carrier runs through arena 1's line: nothing.
+    ASSERT_EQ(transporter->CurrentArenaIndex(), 0);
+    runFrom(secondLine - 3.0f);
+    EXPECT_EQ(crossings, 0);
+    // Its own line ends the section.
+    runFrom(firstLine - 3.0f);
+    EXPECT_EQ(crossings, 1);
+
+    // Carried on to arena 1: now arena 0's line is the other arena's, and arena 1's counts.
+    bool arrived = false;
+    runner->Stop();
+    Frames(2);
+    transporter->MoveToNextPoint([&] { arrived = true; }, 0.0f);
+    for (int i = 0; i < 120 && !arrived; ++i)
+        Frames(1);
+    ASSERT_TRUE(arrived);
+    ASSERT_EQ(transporter->CurrentArenaIndex(), 1);
+    for (RunnerEndLine* line : lines)
+    {
+        line->gameObject()->SetActive(false);
+        line->gameObject()->SetActive(true);
+    }
+    runFrom(firstLine - 3.0f);
+    EXPECT_EQ(crossings, 1);
+    runFrom(secondLine - 3.0f);
+    EXPECT_EQ(crossings, 2);
+}
+
+TEST_F(RunnerSectionTest, StaticUnitsFaceTheirArenasWayInATurnedArena)
+{
+    // The second arena is turned a quarter to the right: its content is placed after it was made.
+    const GameObject* runnerChunk = ShippedContent().FindPrefab("RunnerChunk");
+    ASSERT_TRUE(runnerChunk);
+    LevelGenerator* generator = scene().CreateGameObject("Level Generator")->AddComponent<LevelGenerator>();
+    generator->m_AngleMinMax = {90.0f, 90.0f};
+    generator->GenerateLevel(LevelGenerator::ChunkList{runnerChunk->GetComponent<LevelDesignChunk>(),
+                                                       runnerChunk->GetComponent<LevelDesignChunk>()});
+    ASSERT_EQ(generator->ChunkCount(), 2);
+    LevelDesignChunk* turned = generator->GetLevelChunks()[1]->LDChunk.Get();
+    ASSERT_TRUE(turned);
+    StaticSpawner* spawner = turned->GetComponentInChildren<StaticSpawner>();
+    ASSERT_TRUE(spawner);
+    spawner->Spawn(5, allies);
+    ASSERT_EQ(allies->CurrentUnitCount(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const Unit* unit = allies->Storage().GetUnit(i);
+        EXPECT_LT(glm::distance(unit->m_Direction, Vector3(1, 0, 0)), 1e-4f) << "along the turned arena";
+        EXPECT_LT(glm::distance(unit->transform()->forward(), Vector3(1, 0, 0)), 1e-4f);
+    }
 }

@@ -1,0 +1,125 @@
+// The game as a phone player meets it: the main menu drawn with its play button, a tap on it
+// starting the level, a hold-drag-release firing a burst, a portrait column in landscape.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  collectErrors,
+  launch,
+  phone,
+  playPath,
+  readPixels,
+  startServer,
+  state,
+  toCanvasCss,
+  touch,
+  waitForFirstFrame,
+  waitForState,
+  waitFrames,
+} from "./harness.mjs";
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function openPlay(options = phone) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(server.url + playPath);
+  await waitForFirstFrame(page);
+  // The first frame broadcasts the main menu; the menu's layout settles on the next.
+  const s = await waitForState(page, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null);
+  return { context, page, errors, s };
+}
+
+const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+
+test("the main menu shows its play button, and a tap on it starts the level", async () => {
+  const { context, page, errors, s } = await openPlay();
+  const [x, y, w, h] = s.game.playButton.rect;
+  assert.ok(s.game.playButton.routed, "a press at the button's centre reaches the button");
+  // Where the menu's layout puts it: centred, in the lower part of the portrait screen.
+  assert.ok(Math.abs(x + w / 2 - s.canvas[0] / 2) < 2, `centred: ${s.game.playButton.rect}`);
+  assert.ok(y > 0 && y + h < s.canvas[1] / 2, `in the lower half: ${s.game.playButton.rect}`);
+  assert.ok(w > s.canvas[0] * 0.4, `wide enough for a thumb: ${w} of ${s.canvas[0]}`);
+
+  // Drawn: the button's face (beside its label) differs from the scene just outside it.
+  const inside = [x + w * 0.08, y + h / 2];
+  const outside = [x - w * 0.08, y + h / 2];
+  const below = [x + w * 0.08, y - h * 0.15];
+  const pixels = await readPixels(page, [inside, outside, below]);
+  const [pin, pout, pbelow] = pixels.probes;
+  assert.ok(difference(pin, pout) > 60 && difference(pin, pbelow) > 60, `the button is drawn: ${JSON.stringify(pixels.probes)}`);
+
+  // A finger's tap on it, through the browser's touch events.
+  const centre = await toCanvasCss(page, [x + w / 2, y + h / 2]);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + centre.x, box.y + centre.y);
+  const playing = await waitForState(page, (s) => s.game.phase === "GAME");
+  assert.equal(playing.game.allies, 0, "no unit before the first burst");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("in the level, a hold, a drag sideways and a release slide the shooter and fire a burst", async () => {
+  const { context, page, errors, s } = await openPlay();
+  const [x, y, w, h] = s.game.playButton.rect;
+  const centre = await toCanvasCss(page, [x + w / 2, y + h / 2]);
+  const fingers = await touch(page);
+  await fingers.down(0, centre.x, centre.y);
+  await fingers.up(0);
+  const playing = await waitForState(page, (s) => s.game.phase === "GAME");
+
+  // Hold in the middle of the screen (charging), drag to the right, lift.
+  const vw = phone.viewport.width;
+  const vh = phone.viewport.height;
+  await fingers.down(1, vw / 2, vh * 0.6);
+  await waitFrames(page, 40);
+  for (let step = 1; step <= 8; ++step) {
+    await fingers.move(1, vw / 2 + step * 12, vh * 0.6);
+    await waitFrames(page, 1);
+  }
+  await waitFrames(page, 10);
+  const held = await state(page);
+  await fingers.up(1);
+  const fired = await waitForState(page, (s, before) => s.game.allies > before, held.game.allies);
+  assert.ok(fired.game.allies > playing.game.allies, `units ran out: ${fired.game.allies}`);
+  assert.ok(held.game.shooterX > playing.game.shooterX + 0.1, `the shooter slid right: ${playing.game.shooterX} → ${held.game.shooterX}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a landscape window keeps a portrait column, and the menu is laid out in it", async () => {
+  const landscape = { ...phone, viewport: { width: 844, height: 390 } };
+  const { context, page, errors, s } = await openPlay(landscape);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.ok(Math.abs(box.height - 390) < 1, `full height: ${box.height}`);
+  assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `portrait 9:16: ${box.width} × ${box.height}`);
+  assert.ok(Math.abs(box.x + box.width / 2 - 422) < 1, `centred: ${box.x}`);
+  assert.ok(Math.abs(s.canvas[0] / s.canvas[1] - 9 / 16) < 0.01, `drawing buffer portrait: ${s.canvas}`);
+  const [x, , w] = s.game.playButton.rect;
+  assert.ok(x >= 0 && x + w <= s.canvas[0], `the play button inside the column: ${s.game.playButton.rect}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the page has no test hook unless its address asks for one", async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => typeof Module.varnockTest), "undefined");
+  assert.equal(await page.evaluate(() => Module._varnock_test_state && UTF8ToString(Module._varnock_test_state())), "null");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
