@@ -19,6 +19,7 @@ void AttackableObstacle::ApplyEffect(Unit* _Unit)
     const int32_t damage = _Unit->CurrentLife;
     m_CurrentHealth -= damage;
     onTakenDamage.Invoke(damage);
+    onAnyTakenDamage.Invoke(damage);
     RefreshLabel();
     // The unit dies.
     Obstacle::ApplyEffect(_Unit);
