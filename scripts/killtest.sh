@@ -4,7 +4,7 @@
 # After every kill the preferences must load as they are (well-formed, nothing set aside as
 # corrupt), and no won level or bought upgrade may be lost: PlayerLevel and every upgrade's step
 # are at least what the last completed write before the kill stored.
-#   scripts/killtest.sh [--trials N] [--seed S]      default 200 trials, about 6 s each
+#   scripts/killtest.sh [--trials N] [--seed S]      default 200 trials, about 5 s each
 # Uses the dev build (sanitizers on), or the executable VARNOCK names (a release build kills later
 # into the game for the same wall time).
 set -euo pipefail
@@ -33,11 +33,12 @@ keys=$(sed -n 's/.*"m_Key": *"\([^"]*\)".*/\1/p' content/assets/upgrades/*.json 
 echo '{}' > "$work/floor.json"
 
 for trial in $(seq 1 "$trials"); do
-  "$varnock" sim --bot skilled --levels 100000 --seed "$trial" --data-dir "$data" >"$work/sim.log" 2>&1 &
+  # Frames of 0.05 s: a level passes in a few wall seconds, so trials win levels between kills.
+  "$varnock" sim --bot skilled --levels 100000 --seed "$trial" --frame-time 0.05 --data-dir "$data" >"$work/sim.log" 2>&1 &
   pid=$!
-  # 0 to 12 s: through the start, a level's purchases and its end (a level takes the dev build
-  # about 9 s), so the runs win levels and kills land before, during and after the writes.
-  sleep "$((RANDOM % 12)).$((RANDOM % 10))$((RANDOM % 10))"
+  # 0 to 10 s: through the start, a level's purchases and its end (a level takes the dev build
+  # about 5 s at these frames), so kills land before, during and after the writes.
+  sleep "$((RANDOM % 10)).$((RANDOM % 10))$((RANDOM % 10))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if grep -E '^\[error\].*[Pp]reference' "$work/sim.log" >&2; then
