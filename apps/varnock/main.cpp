@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     simCommand->add_option("--units", sim.unitsPerSide, "--battle: units per side")->check(CLI::Range(0, 20000));
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame")->check(CLI::Range(0.001, 0.1));
     simCommand->add_option("--content", sim.content, "Content folder (default: content)");
+    simCommand->add_option("--record", sim.record, "Record the session (the bot's pointer) into this file for `replay`");
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
@@ -63,6 +64,15 @@ int main(int argc, char** argv)
                             "Folder of the preferences and the analytics log (default: the user's data folder)");
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot")->check(CLI::PositiveNumber);
 
+    playCommand->add_option("--record", play.record,
+                            "Record the session into this file for `replay` (the game runs at the fixed --frame-time)");
+
+    varnock::ReplayOptions replay;
+    CLI::App* replayCommand = app.add_subcommand("replay", "Replay a recorded session headless and report every level");
+    replayCommand->add_option("FILE", replay.file, "The session record (from sim --record or play --record)")->required();
+    replayCommand->add_option("--report", replay.report, "Write a JSON report of every level to this file");
+    replayCommand->add_option("--content", replay.content, "Content folder it was recorded on (default: content)");
+
     CLI11_PARSE(app, argc, argv);
     if (checkCommand->parsed())
         return varnock::RunCheck(check);
@@ -70,5 +80,7 @@ int main(int argc, char** argv)
         return varnock::RunSim(sim);
     if (playCommand->parsed())
         return varnock::RunPlay(play, argv[0]);
+    if (replayCommand->parsed())
+        return varnock::RunReplay(replay);
     return 0;
 }
