@@ -42,6 +42,11 @@ int RunReplay(const ReplayOptions& options)
         });
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    if (result.timing.frames == 0 && !result.error.empty())
+    {
+        std::fprintf(stderr, "replay: %s: %s\n", options.file.c_str(), result.error.c_str());
+        return 2; // refused before the first frame: nothing to report
+    }
 
     int wins = 0, losses = 0, kills = 0;
     double seconds = 0.0;
