@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the content loader, then the preferences reader, with libFuzzer (clang-14,
-# AddressSanitizer + UBSan), each for a while.
+# AddressSanitizer + UBSan), each for a while; or the session record reader alone.
 #   scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]      default 300 s for each target
+#   scripts/fuzz.sh records [SECONDS] [flags...]              the session record reader instead
 # Builds build/fuzz (separate from the dev build). The content loader starts from the test fixtures
 # and content/ (each folder packed into one input, and each file alone) and fuzzes into
 # build/fuzz/corpus; the preferences reader starts from a few well-formed and broken files and
@@ -11,6 +12,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+records=0
+if [ "${1:-}" = records ]; then
+  records=1
+  shift
+fi
 seconds=${1:-300}
 shift || true
 build=build/fuzz
@@ -19,6 +25,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DVARNOCK_FUZZ=ON -DVARNOCK_BENCH=OFF >/dev/null
+if [ "$records" = 1 ]; then
+  cmake --build "$build" --target record_fuzzer -j "$(nproc)"
+  fuzzer=$(find "$build" -name record_fuzzer -type f -perm -u+x | head -n 1)
+  # Initial corpus: a short session record and a bare pointer record.
+  start="$build/records-start"
+  rm -rf "$start" && mkdir -p "$start" "$build/records-corpus"
+  frame='{"m_FrameTime":0,"m_MousePosition":{"x":270,"y":480,"z":0},"m_Enter":true,"m_Hold":true,"m_Exit":false}'
+  printf '{"m_MouseRecord":[%s]}' "$frame" > "$start/pointer.json"
+  printf '{"m_MouseRecord":[%s],"session":{"player":"novice","seed":1,"frameTime":0.016666668,"screenWidth":540,"screenHeight":960,"content":"fnv1a64:0123456789abcdef","preferences":""}}' \
+    "$frame" > "$start/session.json"
+  exec "$fuzzer" "$build/records-corpus" "$start" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=8192 -artifact_prefix="$build/" -print_final_stats=1 "$@"
+fi
 cmake --build "$build" --target content_fuzzer preferences_fuzzer -j "$(nproc)"
 fuzzer=$(find "$build" -name content_fuzzer -type f -perm -u+x | head -n 1)
 prefs_fuzzer=$(find "$build" -name preferences_fuzzer -type f -perm -u+x | head -n 1)

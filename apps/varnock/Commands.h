@@ -13,6 +13,7 @@ struct SimOptions
     unsigned seed = 1;
     std::string dataDir; // empty: a fresh temporary folder, removed afterwards
     std::string report;  // JSON report file; empty: none
+    std::string record;  // session record file (for `varnock replay`); empty: none
     bool timing = false; // the wall-clock frame cost in the report too (it then differs run to run)
     // The crowd battle (--battle).
     bool battle = false;
@@ -53,6 +54,15 @@ struct PlayOptions
     int level = 10;                 // the level sandbox's player level
     bool follow = false;            // the level sandbox: the follow camera instead of the view from above
     std::string screen = "menu";    // the interface sandbox's screen: menu | settings | hud | success | failure
+    std::string record;             // the game: record the session into this file (fixed frame time)
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
+
+struct ReplayOptions
+{
+    std::string file;                // the session record
+    std::string report;              // JSON report file; empty: none
+    std::string content = "content"; // must be the content it was recorded on
+};
+int RunReplay(const ReplayOptions& options);
 } // namespace varnock

@@ -18,6 +18,7 @@
 #include "game/devtools/LevelSandbox.h"
 #include "game/devtools/RenderSandbox.h"
 #include "game/devtools/ShooterSandbox.h"
+#include "game/devtools/SessionRecord.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
@@ -29,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace varnock
 {
@@ -59,11 +62,15 @@ struct Host
     engine::Window& window;
     engine::PointerScript& script;
     HostScene& scene;
+    devtools::SessionRecord* record = nullptr; // --record: the pointer as each frame receives it
 
     void Frame(float scriptTime, float dt)
     {
         window.PollEvents();
         script.FeedUntil(scriptTime, engine::Screen::height());
+        if (record)
+            record->input.m_MouseRecord.push_back(
+                devtools::CaptureFrameRecord(static_cast<int>(record->input.m_MouseRecord.size())));
         scene.Frame(dt);
     }
 };
@@ -100,6 +107,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         std::fprintf(stderr, "play: %s\n", error.c_str());
         return 1;
     }
+    devtools::SessionRecord record; // --record: what a replay needs, taken before the game starts
     int status = 0;
     {
         engine::GlBackendOptions backendOptions;
@@ -122,6 +130,26 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         engine::AudioSystem::Main().InstallDeviceOrNull();
         if (!options.dataDir.empty())
             engine::DataFolder::SetPath(options.dataDir);
+        if (!options.record.empty())
+        {
+            if (!options.sandbox.empty())
+            {
+                std::fprintf(stderr, "play: --record records the game, not a sandbox\n");
+                return 2;
+            }
+            record.content = devtools::ContentIdentity(content, error);
+            if (record.content.empty())
+            {
+                std::fprintf(stderr, "play: cannot record: %s\n", error.c_str());
+                return 1;
+            }
+            record.seed = options.randomState;
+            record.frameTime = options.frameTime;
+            record.screenWidth = engine::Screen::width();
+            record.screenHeight = engine::Screen::height();
+            if (std::ifstream saved{engine::Preferences::DefaultFilePath(), std::ios::binary})
+                record.preferences.assign(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>());
+        }
         // The scene, its interface and its pointer path: the set-up the browser shares.
         HostSceneOptions hostOptions;
         hostOptions.contentFolder = content;
@@ -148,6 +176,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                         StarterKit::Progression::PlayerLevelId() + 1, IncrementalFramework::IncrementalCurrency::GetCurrency(),
                         engine::DataFolder::Path().c_str());
         Host host{*window, script, *hostScene};
+        if (!options.record.empty())
+            host.record = &record;
 
         if (screenshot)
         {
@@ -202,7 +232,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             while (!window->ShouldClose() && (options.frames <= 0 || framesRun < options.frames))
             {
                 const double now = window->Seconds();
-                const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+                float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+                if (host.record)
+                    dt = options.frameTime; // a recorded session runs at the frame time its replay uses
                 last = now;
                 host.Frame(engine::Time::time(), dt);
                 if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
@@ -241,6 +273,15 @@ int RunPlay(const PlayOptions& options, const char* argv0)
     }
     // The device closes before the process ends, not in a static destructor.
     engine::AudioSystem::Main().Install(nullptr);
+    if (!options.record.empty() && status == 0)
+    {
+        if (!devtools::WriteSessionRecordFile(options.record, record, error))
+        {
+            std::fprintf(stderr, "play: cannot write the record: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("play: recorded %zu frames into %s\n", record.input.m_MouseRecord.size(), options.record.c_str());
+    }
     return status;
 }
 } // namespace varnock

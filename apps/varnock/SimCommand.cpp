@@ -13,6 +13,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "game/devtools/GameSim.h"
+#include "game/devtools/SessionReplay.h"
 
 #include <chrono>
 #include <cstdio>
@@ -124,6 +125,12 @@ int RunSim(const SimOptions& options)
     else
         sim.dataFolder = options.dataDir;
 
+    devtools::SessionRecord record; // --record
+    if (std::string error; !options.record.empty() && !devtools::BeginSessionRecord(sim, record, error))
+    {
+        std::fprintf(stderr, "sim: cannot record: %s\n", error.c_str());
+        return 1;
+    }
     std::fprintf(stderr, "sim: %s bot, %d level%s, seed %u, data in %s\n", devtools::BotKindName(sim.bot), sim.levels,
                  sim.levels == 1 ? "" : "s", sim.seed, sim.dataFolder.c_str());
     const devtools::GameSimResult result = devtools::RunGameSim(sim,
@@ -159,6 +166,15 @@ int RunSim(const SimOptions& options)
     std::printf("frame cost: %.1f us per frame over %ld frames, %.0f× real time\n",
                 result.timing.MeanFrameMicroseconds(), result.timing.frames, result.timing.GameSecondsPerWallSecond());
 
+    if (!options.record.empty())
+    {
+        record.preferences = result.startPreferences;
+        if (std::string error; !devtools::WriteSessionRecordFile(options.record, record, error))
+        {
+            std::fprintf(stderr, "sim: cannot write the record: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!options.report.empty())
     {
         std::ofstream out(options.report, std::ios::binary | std::ios::trunc);

@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     simCommand->add_option("--units", sim.unitsPerSide, "--battle: units per side")->check(Whole(0, 20000));
     simCommand->add_option("--frame-time", sim.frameTime, "Seconds per frame (at most the engine's per-frame cap, 0.1)")->check(Number(0.001, 0.1));
     simCommand->add_option("--content", sim.content, "Content folder (default: content)");
+    simCommand->add_option("--record", sim.record, "Record the session (the bot's pointer) into this file for `replay`");
 
     varnock::CheckOptions check;
     CLI::App* checkCommand = app.add_subcommand("check", "Validate a content folder and list every fault");
@@ -138,6 +139,15 @@ int main(int argc, char** argv)
     playCommand->add_option("--frame-time", play.frameTime, "Seconds per frame for --screenshot (at most the engine's per-frame cap, 0.1)")
         ->check(Number(0.001, 0.1));
 
+    playCommand->add_option("--record", play.record,
+                            "Record the session into this file for `replay` (the game runs at the fixed --frame-time)");
+
+    varnock::ReplayOptions replay;
+    CLI::App* replayCommand = app.add_subcommand("replay", "Replay a recorded session headless and report every level");
+    replayCommand->add_option("FILE", replay.file, "The session record (from sim --record or play --record)")->required();
+    replayCommand->add_option("--report", replay.report, "Write a JSON report of every level to this file");
+    replayCommand->add_option("--content", replay.content, "Content folder it was recorded on (default: content)");
+
     if (const int code = Parse(app, argc, argv); code >= 0)
         return code;
     if (checkCommand->parsed())
@@ -146,5 +156,7 @@ int main(int argc, char** argv)
         return varnock::RunSim(sim);
     if (playCommand->parsed())
         return varnock::RunPlay(play, argv[0]);
+    if (replayCommand->parsed())
+        return varnock::RunReplay(replay);
     return 0;
 }

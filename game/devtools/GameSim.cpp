@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace varnock::devtools
 {
@@ -30,7 +32,7 @@ struct LevelWatch
     bool ended = false;   // SUCCESS or FAILURE reached
     GameSimLevel level;
     float startedAt = 0.0f;
-    int upgradesAtStart = 0;
+    int purchasesAtStart = 0;
 };
 
 double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
@@ -45,12 +47,30 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
         return result;
     }
     engine::DataFolder::SetPath(options.dataFolder);
+    const std::string preferencesPath = engine::Preferences::DefaultFilePath();
+    if (!options.preferences.empty())
+    {
+        std::ofstream out(preferencesPath, std::ios::binary | std::ios::trunc);
+        out << options.preferences;
+        if (!out)
+        {
+            result.error = "cannot write the starting preferences to " + preferencesPath;
+            engine::DataFolder::SetPath("");
+            return result;
+        }
+    }
+    if (std::ifstream in{preferencesPath, std::ios::binary})
+    {
+        std::ostringstream text;
+        text << in.rdbuf();
+        result.startPreferences = text.str();
+    }
     engine::Preferences store(engine::Preferences::DefaultFilePath());
     engine::PlayerPrefs::Use(&store);
 
     engine::Time::Reset();
     engine::Input::Reset();
-    engine::Screen::SetSize(540, 960);
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::InitState(options.seed);
     PlayerBot bot(options.bot, options.seed);
 
@@ -71,12 +91,24 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
             LevelWatch watch;
             GamePhase lastPhase = GamePhase::MAIN_MENU;
             float inMenu = 0.0f;
+            // Purchases are counted from the currency going down, so a replay without the bot
+            // counts the same ones.
+            int purchases = 0;
+            int lastCurrency = IncrementalFramework::IncrementalCurrency::GetCurrency();
             const auto wallStart = std::chrono::steady_clock::now();
             while (static_cast<int>(result.levels.size()) < options.levels)
             {
                 engine::Input::BeginFrame();
-                bot.Act(*game, options.frameTime);
+                if (!options.drive)
+                    bot.Act(*game, options.frameTime);
+                else if (!options.drive(*game))
+                    break;
+                if (options.afterInput)
+                    options.afterInput();
                 game->Frame(options.frameTime);
+                const int currency = IncrementalFramework::IncrementalCurrency::GetCurrency();
+                purchases += currency < lastCurrency ? 1 : 0;
+                lastCurrency = currency;
                 ++result.timing.frames;
                 if (options.afterFrame)
                     options.afterFrame(*game);
@@ -97,7 +129,7 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
                         watch = {};
                         watch.running = true;
                         watch.startedAt = now;
-                        watch.upgradesAtStart = bot.UpgradesBought();
+                        watch.purchasesAtStart = purchases;
                         watch.level.number = StarterKit::Progression::PlayerLevelId() + 1;
                         watch.level.bonus = run->IsBonusLevel();
                         watch.level.arenas = run->ChunkCount;
@@ -115,7 +147,7 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
                     {
                         // Back home: every reward of the level has been paid.
                         watch.level.currencyAfter = IncrementalFramework::IncrementalCurrency::GetCurrency();
-                        watch.level.upgradesBought = bot.UpgradesBought() - watch.upgradesAtStart;
+                        watch.level.upgradesBought = purchases - watch.purchasesAtStart;
                         result.levels.push_back(watch.level);
                         if (progress)
                             progress(watch.level);
@@ -180,7 +212,7 @@ std::string GameSimReportJson(const GameSimOptions& options, const GameSimResult
         wins += l.outcome == "success" ? 1 : 0;
         kills += l.kills;
     }
-    engine::Json report = {{"bot", BotKindName(options.bot)},
+    engine::Json report = {{"bot", options.player.empty() ? std::string(BotKindName(options.bot)) : options.player},
                            {"seed", options.seed},
                            {"frameTime", Round2(options.frameTime * 1000.0f) / 1000.0},
                            {"levels", levels},

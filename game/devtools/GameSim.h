@@ -27,10 +27,23 @@ struct GameSimOptions
     int levels = 1;
     uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f;
+    int screenWidth = 540, screenHeight = 960;
     // A level still running after this many game seconds ends the run as "timeout".
     float levelTimeLimit = 600.0f;
     // Called after every frame (a benchmark counts what a frame cost there).
     std::function<void(const GameScene&)> afterFrame;
+
+    // Replaces the bot: writes each frame's pointer into engine::Input (after Input::BeginFrame)
+    // and returns false when it has nothing more to play, which ends the run there.
+    std::function<bool(const GameScene&)> drive;
+    // Called once per frame after the frame's input is written and before the frame runs (a
+    // recorder reads engine::Input there).
+    std::function<void()> afterInput;
+    // The report's name of the player; empty: the bot's kind.
+    std::string player;
+    // Written as the preferences file before the game starts, when not empty (a replay restores
+    // the save its recording started from).
+    std::string preferences;
 };
 
 struct GameSimLevel
@@ -44,7 +57,7 @@ struct GameSimLevel
     int kills = 0;
     int currencyBefore = 0;
     int currencyAfter = 0; // back in the main menu, every reward paid
-    int upgradesBought = 0;
+    int upgradesBought = 0; // purchases while it ran, counted from the currency going down
 };
 
 struct GameSimTiming
@@ -61,6 +74,7 @@ struct GameSimResult
     std::vector<GameSimLevel> levels;
     GameSimTiming timing;
     std::string error; // set when the run could not start or had to stop
+    std::string startPreferences; // the preferences file as the run found it ("" when none)
 };
 
 // Called once per finished level, as it finishes (for a progress line).

@@ -1,5 +1,7 @@
 #include "game/flow/GameScene.h"
 
+#include "game/debug/DebugOptions.h"
+
 #include "game/flow/VarnockGameMode.h"
 #include "game/flow/VarnockGameModeLoader.h"
 
@@ -133,6 +135,9 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
     game->m_Player = player;
     game->m_Allies = allies;
     game->m_Enemies = enemies;
+
+    debug::DebugOptions::OnStartup();
+    debug::DebugPanel::Install(scene);
 
     // Waking creates the loader, which loads the game mode; the first frame broadcasts MAIN_MENU.
     if (!wasSuspended)

@@ -1,0 +1,103 @@
+#include "game/devtools/MouseInputRecorder.h"
+
+#include "engine/log/Log.h"
+
+namespace varnock::devtools
+{
+void MouseInputRecorder::DescribeFields(engine::TypeBuilder<MouseInputRecorder>& t)
+{
+    t.Field("m_Record", &MouseInputRecorder::m_Record);
+}
+VARNOCK_REGISTER_COMPONENT(MouseInputRecorder, "MouseInputRecorder");
+
+void MouseInputRecorder::FixedUpdate()
+{
+    const bool keyDown = engine::Input::GetKeyDown(m_KeyToRecord);
+    if (!m_Record)
+    {
+        if (keyDown)
+        {
+            m_Record = true;
+            m_KeyDownFrameFlag = true;
+        }
+        return;
+    }
+    m_CurrentFrame = CaptureFrameRecord(static_cast<int>(m_ListFrameRecorded.size()));
+    m_ListFrameRecorded.push_back(m_CurrentFrame);
+    if (!keyDown)
+    {
+        m_KeyDownFrameFlag = false;
+        return;
+    }
+    if (m_KeyDownFrameFlag)
+        return; // the press that started this recording, seen again in a later step of its frame
+    MouseDataSave save;
+    save.m_MouseRecord = m_ListFrameRecorded;
+    m_LastRecording = MouseDataSaveToText(save);
+    m_Record = false;
+    onRecorded.Invoke(m_LastRecording);
+}
+
+namespace
+{
+MouseInputRecordsReader::TextSource& Source()
+{
+    static MouseInputRecordsReader::TextSource source;
+    return source;
+}
+} // namespace
+
+void MouseInputRecordsReader::SetTextSource(TextSource source)
+{
+    Source() = std::move(source);
+}
+
+void MouseInputRecordsReader::DescribeFields(engine::TypeBuilder<MouseInputRecordsReader>& t)
+{
+    t.Field("m_ResourcesFilePath", &MouseInputRecordsReader::m_ResourcesFilePath);
+    t.Field("m_InputRecordsName", &MouseInputRecordsReader::m_InputRecordsName);
+    t.Field("m_StartOnGameStart", &MouseInputRecordsReader::m_StartOnGameStart);
+}
+VARNOCK_REGISTER_COMPONENT(MouseInputRecordsReader, "MouseInputRecordsReader");
+
+void MouseInputRecordsReader::Awake()
+{
+    m_ListRecords.clear();
+    m_Index = 0;
+    m_Play = false;
+    const std::string name = m_ResourcesFilePath + m_InputRecordsName;
+    std::string text;
+    if (!Source() || !Source()(name, text) || text.empty())
+    {
+        engine::Log::Error("Input Record doesn't exist", this);
+        return;
+    }
+    MouseDataSave save;
+    std::string error;
+    if (!MouseDataSaveFromText(text, save, error))
+    {
+        // A text that parses but holds no records would replay empty records every step: it is
+        // as missing as no text at all.
+        engine::Log::Error("Input Record doesn't exist", this);
+        engine::Log::Error(name + ": " + error, this);
+        return;
+    }
+    m_ListRecords = std::move(save.m_MouseRecord);
+    m_Play = m_StartOnGameStart;
+}
+
+void MouseInputRecordsReader::FixedUpdate()
+{
+    if (!m_Play || m_Index < 0 || m_Index >= static_cast<int>(m_ListRecords.size()))
+        return;
+    m_CurrentRecord = m_ListRecords[static_cast<size_t>(m_Index)];
+    const engine::Vector3 p = m_CurrentRecord.m_MousePosition;
+    if (m_CurrentRecord.m_Hold)
+        m_OnHold.Invoke(p);
+    else if (m_CurrentRecord.m_Enter)
+        m_OnEnter.Invoke(p);
+    else if (m_CurrentRecord.m_Exit)
+        m_OnExit.Invoke(p);
+    ++m_Index;
+}
+} // namespace varnock::devtools
