@@ -206,6 +206,9 @@ TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryThousandKills)
     const auto chunks = m->GetBonusLevelDesignChunks();
     ASSERT_EQ(chunks.size(), 1u);
     ASSERT_NE(chunks[0].Get(), nullptr);
-    EXPECT_EQ(chunks[0]->gameObject(), content.FindPrefab("BonusChunk")) << "the bonus chunk's template";
+    const GameObject* drawn = chunks[0]->gameObject();
+    EXPECT_TRUE(drawn == content.FindPrefab("BonusChunk") || drawn == content.FindPrefab("BonusChunk2") ||
+                drawn == content.FindPrefab("BonusChunk3"))
+        << "one of the bonus chunks' templates";
 }
 } // namespace
