@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   # a real window without a display, and screenshots
   xvfb xauth
+  # sound: OpenAL Soft (its wave-file driver lets a test hear the mixer) and sox to measure it
+  libopenal-dev sox
   # fonts the interface rasterises: Latin and CJK
   fonts-dejavu-core fonts-wqy-microhei
   # the browser build and its tests

@@ -1,6 +1,7 @@
 // `varnock play`: the game in a portrait window (the mouse is the finger; Escape leaves), or, with
 // --screenshot, a fixed number of frames at a fixed frame time written out as a PNG.
 #include "Commands.h"
+#include "engine/audio/Audio.h"
 
 #include "apps/common/HostScene.h"
 
@@ -117,6 +118,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                     engine::Screen::width(), engine::Screen::height(), window->RefreshRate(),
                     windowOptions.vsync ? "on" : "off");
 
+        // Sound through the default device; without one the game plays silently.
+        engine::AudioSystem::Main().InstallDeviceOrNull();
         if (!options.dataDir.empty())
             engine::DataFolder::SetPath(options.dataDir);
         // The scene, its interface and its pointer path: the set-up the browser shares.
@@ -235,6 +238,8 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                 std::printf("play: window fps unknown: fewer than 2 frames ran\n");
         }
     }
+    // The device closes before the process ends, not in a static destructor.
+    engine::AudioSystem::Main().Install(nullptr);
     return status;
 }
 } // namespace varnock

@@ -16,7 +16,7 @@ bool WebCanvas::Update()
     m_CssWidth = cssWidth;
     m_CssHeight = cssHeight;
     m_DeviceRatio = ratio > 0.0 ? ratio : 1.0;
-    m_Ratio = std::min(m_DeviceRatio, kMaxPixelRatio);
+    m_Ratio = std::min(m_DeviceRatio, m_MaxRatio);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * m_Ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * m_Ratio)));
     if (width == m_Width && height == m_Height)

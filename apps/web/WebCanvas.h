@@ -20,6 +20,9 @@ public:
     static constexpr const char* kSelector = "#canvas";
     static constexpr double kMaxPixelRatio = 2.0;
 
+    // The cap (a measurement compares others: ?maxpixelratio=N); at least 1.
+    void SetMaxPixelRatio(double ratio) { m_MaxRatio = ratio >= 1.0 ? ratio : 1.0; }
+
     // Returns true when the drawing buffer changed size.
     bool Update();
 
@@ -42,5 +45,6 @@ private:
     double m_CssHeight = 0.0;
     double m_Ratio = 1.0;
     double m_DeviceRatio = 1.0;
+    double m_MaxRatio = kMaxPixelRatio;
 };
 } // namespace varnock::web

@@ -11,6 +11,7 @@
 #include "WebTestHook.h"
 
 #include "apps/common/HostScene.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Platform.h"
@@ -23,6 +24,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +113,8 @@ public:
         engine::Haptics::SetBackend(nullptr);
     }
 
-    bool Start();
+    // False when the game cannot run here; `why` is then what the page tells the player.
+    bool Start(std::string& why);
     void Frame();
 
 private:
@@ -159,8 +163,10 @@ bool WebHost::CreateContext()
     return true;
 }
 
-bool WebHost::Start()
+bool WebHost::Start(std::string& why)
 {
+    why = "This browser cannot run the game: it needs WebGL 2";
+    m_Canvas.SetMaxPixelRatio(varnock_js_query_int("maxpixelratio", static_cast<int>(WebCanvas::kMaxPixelRatio)));
     m_Canvas.Update();
     engine::Screen::SetSize(m_Canvas.width(), m_Canvas.height());
     if (!CreateContext())
@@ -185,22 +191,27 @@ bool WebHost::Start()
         engine::Log::Error("The renderer cannot start: " + error);
         return false;
     }
-    engine::Log::Info(m_Backend->Describe() + " on " + (renderer.empty() ? "an unnamed renderer" : renderer) + ", " +
-                      std::to_string(m_Canvas.width()) + " × " + std::to_string(m_Canvas.height()) +
-                      " pixels (device pixel ratio " + std::to_string(m_Canvas.devicePixelRatio()) + ", drawn at " +
-                      std::to_string(m_Canvas.pixelRatio()) + ")");
+    char size[128];
+    std::snprintf(size, sizeof size, "%d × %d pixels (device pixel ratio %g, drawn at %g)", m_Canvas.width(),
+                  m_Canvas.height(), m_Canvas.devicePixelRatio(), m_Canvas.pixelRatio());
+    engine::Log::Info(m_Backend->Describe() + " on " + (renderer.empty() ? "an unnamed renderer" : renderer) + ", " + size);
 
     engine::Haptics::SetBackend(&m_Haptics);
+    // WebAudio through OpenAL; the page resumes it on the first tap and silences it in the background.
+    engine::AudioSystem::Main().InstallDeviceOrNull();
     HostSceneOptions host;
     host.contentFolder = "/content";
     host.sandbox = QueryText("sandbox");
     host.units = std::max(0, varnock_js_query_int("units", host.units));
     host.environment = std::max(0, varnock_js_query_int("environment", host.environment));
     host.level = std::max(1, varnock_js_query_int("level", host.level));
+    host.follow = varnock_js_query_int("follow", 0) != 0;
+    host.skin = std::max(0, varnock_js_query_int("skin", host.skin));
     m_Scene = HostScene::Build(*m_Backend, host, error);
     if (!m_Scene)
     {
         engine::Log::Error("The game cannot start: " + error);
+        why = "The game cannot start (the browser's console says why)";
         return false;
     }
     WebTestHook::Attach(m_Scene.get());
@@ -336,9 +347,10 @@ void StartGame()
     if (const std::shared_ptr<engine::Font> font = engine::Font::Default())
         WebTestHook::State().fontFaces = font->faceCount();
     g_Host = std::make_unique<WebHost>();
-    if (!g_Host->Start())
+    std::string why;
+    if (!g_Host->Start(why))
     {
-        EM_ASM(Module.setStatus && Module.setStatus("This browser cannot run the game: it needs WebGL 2"));
+        EM_ASM({ Module.setStatus && Module.setStatus(UTF8ToString($0)); }, why.c_str());
         return;
     }
     // 0 frames per second: run on the browser's animation frames (requestAnimationFrame).

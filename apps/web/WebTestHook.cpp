@@ -11,6 +11,7 @@
 #include "game/crowd/Player.h"
 #include "game/flow/PlayButton.h"
 #include "game/flow/VarnockGameMode.h"
+#include "game/services/AnalyticsClient.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
@@ -101,6 +102,12 @@ std::string GameJson()
 } // namespace
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void varnock_test_analytics_event(const char* name)
+{
+    if (WebTestHook::Enabled())
+        AnalyticsClient::Get().AddCustomEvent(name);
+}
+
 EMSCRIPTEN_KEEPALIVE void varnock_test_set_pref(const char* key, int value)
 {
     if (WebTestHook::Enabled())

@@ -33,6 +33,18 @@ if (new URLSearchParams(location.search).has("test")) {
     setHapticsAllowed: function (allowed) {
       Module["_varnock_test_set_haptics_allowed"](allowed ? 1 : 0);
     },
+    // A custom event through the game's analytics client (written to the data folder's log).
+    analyticsEvent: function (name) {
+      ccall("varnock_test_analytics_event", null, ["string"], [name]);
+    },
+    // A file of the data folder (the analytics log, the preferences) as text, or null.
+    readDataFile: function (name) {
+      try {
+        return FS.readFile("/varnock-data/" + name, { encoding: "utf8" });
+      } catch (e) {
+        return null;
+      }
+    },
     // Preferences through the game's PlayerPrefs (each write is durable when it returns).
     setPref: function (key, value) {
       ccall("varnock_test_set_pref", null, ["string", "number"], [key, value]);

@@ -15,7 +15,8 @@ struct ContentFault
     std::string problem; // what is wrong, "a gate multiplier below 1 (0.5)"
     std::string expected;
 
-    // "prefabs/Gate.json: /root/components/0/m_Multiplier: a gate multiplier below 1 (0.5); expected 1 or more"
+    // "prefabs/Gate.json: /root/components/0/m_Multiplier: a gate multiplier below 1 (0.5); expected 1 or more",
+    // printable (PrintableText) whatever bytes the file held.
     std::string ToString() const;
     friend bool operator==(const ContentFault&, const ContentFault&) = default;
 };
@@ -27,6 +28,10 @@ void LogContentFaults(const ContentFaults& faults);
 
 // A float in a fault's text as a designer wrote it: "0.3", "-2", "270" (not the double it widens to).
 std::string FaultNumber(float value);
+
+// `text` safe to print: well-formed UTF-8 kept, control characters (NUL included) written "\u0000"
+// and bytes that are not UTF-8 "\xff", so a message is never cut short or garbled by what it quotes.
+std::string PrintableText(std::string_view text);
 
 // Appends `key` to a JSON pointer, escaping "~" and "/" as the pointer syntax requires.
 void AppendPointerToken(std::string& pointer, std::string_view key);

@@ -596,10 +596,11 @@ std::unique_ptr<ContentSet> LoadContent(const std::vector<ContentFile>& files, C
             continue;
         }
         ParsedFile parsed{f->path, NameOfPath(f->path), json()};
-        std::string error;
-        if (!ParseJsonText(f->text, parsed.document, error))
+        std::string error, errorPointer;
+        if (!ParseJsonText(f->text, parsed.document, error, errorPointer))
         {
-            faults.push_back({f->path, "", "not valid JSON: " + error, "well-formed JSON"});
+            faults.push_back({f->path, errorPointer, "not valid JSON: " + error,
+                              "well-formed JSON with each key once in an object"});
             continue;
         }
         if (parsed.name.empty())

@@ -4,6 +4,7 @@
 #include "engine/math/Rotation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace engine::detail
@@ -108,11 +109,40 @@ bool ReadFloat(double& out, double limit, const json& j, ReadContext& c)
     return true;
 }
 
+std::string FormatBound(double value, bool whole)
+{
+    if (!whole || std::fabs(value) >= 1e18)
+    {
+        // As a designer writes it: "0.5", "100", not the float's widened digits.
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
+    }
+    // Thousands grouped, so a bound reads at a glance: "20,000".
+    std::string digits = std::to_string(static_cast<long long>(std::fabs(value)));
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return (value < 0 ? "-" : "") + digits;
+}
+
+void ReportOutOfRange(const json& j, ReadContext& c, double min, double max, bool whole)
+{
+    c.Fault(DescribeJson(j) + ", out of range",
+            std::string(whole ? "a whole number" : "a number") + " from " + FormatBound(min, whole) + " to " +
+                FormatBound(max, whole));
+}
+
 bool ReadString(std::string& out, const json& j, ReadContext& c)
 {
     if (!j.is_string())
     {
         c.Fault(DescribeJson(j), "a string");
+        return false;
+    }
+    if (j.get_ref<const std::string&>().size() > kMaxTextLength)
+    {
+        c.Fault("a string of " + std::to_string(j.get_ref<const std::string&>().size()) + " bytes",
+                "a string of at most " + FormatBound(kMaxTextLength, true) + " bytes");
         return false;
     }
     out = j.get<std::string>();

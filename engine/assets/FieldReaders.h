@@ -25,7 +25,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -104,6 +106,63 @@ std::string FormatNumber(double value);
 
 template <class V>
 void ReadValue(V& out, const nlohmann::json& j, ReadContext& c);
+
+// The values a numeric field may take in content, both ends included (TypeBuilder::Field).
+template <class N>
+struct FieldRange
+{
+    static_assert(std::is_arithmetic_v<N>, "a range bounds a number");
+    N min;
+    N max;
+};
+
+// Bounds every field reader applies whatever the field: no text a game shows or names by is
+// longer, no list the game walks is longer, and a load stays far from exhausting memory.
+inline constexpr std::size_t kMaxTextLength = 4096;
+inline constexpr std::size_t kMaxListLength = 10000;
+
+namespace detail
+{
+// A range bounds a number, or each number of a list.
+template <class M>
+struct RangedElementOf
+{
+    using Type = M;
+};
+template <class E, class A>
+struct RangedElementOf<std::vector<E, A>>
+{
+    using Type = E;
+};
+template <class M>
+using RangedElement = typename RangedElementOf<M>::Type;
+
+// "20,000", "0.5": a bound as a reader writes it.
+std::string FormatBound(double value, bool whole);
+void ReportOutOfRange(const nlohmann::json& j, ReadContext& c, double min, double max, bool whole);
+
+template <class M, class N>
+bool CheckRange(const M& value, const FieldRange<N>& range, const nlohmann::json& j, ReadContext& c)
+{
+    if constexpr (IsVector<M>::value)
+    {
+        bool ok = true;
+        for (std::size_t i = 0; i < value.size(); ++i)
+        {
+            PointerScope at(c, i);
+            ok = CheckRange(value[i], range, j[i], c) && ok;
+        }
+        return ok;
+    }
+    else
+    {
+        if (value >= range.min && value <= range.max)
+            return true;
+        ReportOutOfRange(j, c, static_cast<double>(range.min), static_cast<double>(range.max), std::is_integral_v<N>);
+        return false;
+    }
+}
+} // namespace detail
 
 // What a value of type V must look like, for messages.
 template <class V>
@@ -207,6 +266,12 @@ void ReadValue(V& out, const nlohmann::json& j, ReadContext& c)
         using E = typename IsVector<V>::Element;
         if (!ExpectArray(j, c, "an array"))
             return;
+        if (j.size() > kMaxListLength)
+        {
+            c.Fault("an array of " + std::to_string(j.size()) + " elements",
+                    "at most " + FormatBound(kMaxListLength, true) + " elements");
+            return;
+        }
         V result;
         result.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)

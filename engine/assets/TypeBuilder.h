@@ -73,6 +73,27 @@ public:
         return *this;
     }
 
+    // A numeric field (or a list of numbers) that content may set only within `range`: a count or
+    // size the game allocates or loops over, a multiplier, a gap. A value outside is a fault at
+    // the field (or the element) and leaves the field untouched.
+    template <class M, class C>
+    TypeBuilder& Field(std::string name, M C::*member, FieldRange<detail::RangedElement<M>> range)
+    {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the field must be a member of the type");
+        FieldInfo field;
+        field.name = std::move(name);
+        field.expected = &ExpectedText<M>;
+        field.read = [member, range](void* owner, const nlohmann::json& value, ReadContext& context) {
+            M read = static_cast<T*>(owner)->*member;
+            const int faultsBefore = context.FaultCount();
+            ReadValue(read, value, context);
+            if (context.FaultCount() == faultsBefore && detail::CheckRange(read, range, value, context))
+                static_cast<T*>(owner)->*member = std::move(read);
+        };
+        m_Info.fields.push_back(std::move(field));
+        return *this;
+    }
+
     // A serialised value read through the type's accessors rather than a member: for state kept
     // outside plain members, or a value that must go through a setter. `get` gives the value the
     // content is read into (and what stays when the read fails); `set` receives the read value.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,40 @@ std::string EscapePointerToken(const std::string& token)
     return out;
 }
 
+// A character iterator that publishes how far the parser has read: SAX callbacks carry no
+// position, and a duplicate key's message names the lines of both keys.
+class ReadingIterator
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    ReadingIterator(const char* at, const char** furthest) : m_At(at), m_Furthest(furthest) {}
+    reference operator*() const { return *m_At; }
+    ReadingIterator& operator++()
+    {
+        ++m_At;
+        if (m_At > *m_Furthest)
+            *m_Furthest = m_At;
+        return *this;
+    }
+    ReadingIterator operator++(int)
+    {
+        ReadingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const ReadingIterator& a, const ReadingIterator& b) { return a.m_At == b.m_At; }
+    friend bool operator!=(const ReadingIterator& a, const ReadingIterator& b) { return a.m_At != b.m_At; }
+
+private:
+    const char* m_At;
+    const char** m_Furthest;
+};
+
 // Builds the value like nlohmann's own DOM parser, but rejects duplicate keys and deep nesting and
 // keeps the first error as text instead of throwing.
 class DomBuilder final : public nlohmann::json_sax<Json>
@@ -51,10 +87,17 @@ public:
 
     bool key(string_t& k) override
     {
-        Json& object = *m_Stack.back().value;
-        if (object.contains(k))
+        // The parser has just read the key's closing quote.
+        const std::size_t end = static_cast<std::size_t>(*m_Read - m_Text.data());
+        const std::size_t line = LineOf(end == 0 ? 0 : end - 1);
+        Frame& frame = m_Stack.back();
+        auto [first, added] = frame.keyLines.emplace(k, line);
+        if (!added)
         {
-            m_Error = "duplicate key \"" + k + "\" in the object at " + Pointer();
+            m_Error = LineAndColumn(end) + ": duplicate key \"" + k + "\" in the object at " + Pointer() +
+                      " (lines " + std::to_string(first->second) + " and " + std::to_string(line) + ")";
+            m_Error = Printable(m_Error);
+            m_ErrorPointer = Pointer();
             return false;
         }
         m_Key = std::move(k);
@@ -82,11 +125,29 @@ public:
         return false;
     }
 
-    void SetText(std::string_view text) { m_Text = text; }
+    // `read` is where the parser's iterator publishes how far it has read.
+    void SetText(std::string_view text, const char** read)
+    {
+        m_Text = text;
+        m_Read = read;
+    }
 
     const std::string& Error() const { return m_Error; }
+    // The object holding a duplicate key ("/a"), or "" when the fault is elsewhere.
+    const std::string& ErrorPointer() const { return m_ErrorPointer; }
 
 private:
+    // The 1-based line of the character at `offset`, counted on from the last one asked: the
+    // parser only moves forward, so counting costs one pass over the text in all.
+    std::size_t LineOf(std::size_t offset)
+    {
+        offset = std::min(offset, m_Text.size());
+        for (; m_LineCounted < offset; ++m_LineCounted)
+            if (m_Text[m_LineCounted] == '\n')
+                ++m_Line;
+        return m_Line;
+    }
+
     // `position` counts the characters read, so the offending one is at position - 1.
     std::string LineAndColumn(std::size_t position) const
     {
@@ -127,6 +188,7 @@ private:
     {
         Json* value;
         std::string token; // how the parent reaches this container
+        std::map<std::string, std::size_t> keyLines; // an object's keys so far, and the line of each
     };
 
     std::string Pointer() const
@@ -170,7 +232,7 @@ private:
             return false;
         }
         auto [value, token] = Place(std::move(container));
-        m_Stack.push_back(Frame{value, std::move(token)});
+        m_Stack.push_back(Frame{value, std::move(token), {}});
         return true;
     }
 
@@ -184,20 +246,33 @@ private:
     std::vector<Frame> m_Stack;
     std::string m_Key;
     std::string m_Error;
+    std::string m_ErrorPointer;
     std::string_view m_Text;
+    const char** m_Read = nullptr;
+    std::size_t m_Line = 1;
+    std::size_t m_LineCounted = 0;
 };
 } // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error)
 {
+    std::string pointer;
+    return ParseJson(text, out, error, pointer);
+}
+
+bool ParseJson(std::string_view text, Json& out, std::string& error, std::string& pointer)
+{
     Json result;
     DomBuilder builder(result);
-    builder.SetText(text);
-    bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder);
+    const char* read = text.data();
+    builder.SetText(text, &read);
+    bool ok = Json::sax_parse(ReadingIterator(text.data(), &read), ReadingIterator(text.data() + text.size(), &read),
+                              &builder);
     if (!ok)
     {
         out = Json();
         error = builder.Error().empty() ? std::string("unreadable JSON") : builder.Error();
+        pointer = builder.ErrorPointer();
         return false;
     }
     out = std::move(result);

@@ -23,6 +23,10 @@ using Json = nlohmann::json;
 // and what ("line 3, column 7: syntax error while parsing object - unexpected end of input").
 // Never throws. Nesting deeper than 256 levels is rejected rather than risk the stack.
 bool ParseJson(std::string_view text, Json& out, std::string& error);
+// The same, with `pointer` set to the object that holds a duplicate key ("/a"; "/" for the
+// document's own object) and left empty for any other fault. A duplicate key's error names both
+// lines: "line 9, column 12: duplicate key \"b\" in the object at /a (lines 4 and 9)".
+bool ParseJson(std::string_view text, Json& out, std::string& error, std::string& pointer);
 
 void to_json(Json& j, const Color& c);
 void to_json(Json& j, const Keyframe& k);

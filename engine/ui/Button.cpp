@@ -93,6 +93,7 @@ void Button::OnPointerClick(const PointerEventData&)
     if (!IsActiveAndEnabled() || !IsInteractable())
         return;
     onClick.Invoke();
+    onAnyClick.Invoke(this);
 }
 
 void Button::OnPointerEnter(const PointerEventData&)

@@ -42,6 +42,8 @@ public:
 
     // Raised on a click (release over the button that took the press) while interactable.
     Event<> onClick;
+    // Raised with the button after every click of any button (interface sounds listen here).
+    static inline Event<Button*> onAnyClick;
 
     bool interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable);

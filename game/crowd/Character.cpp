@@ -15,7 +15,7 @@ void Character::DescribeFields(TypeBuilder<Character>& t)
     t.Field("m_Physic", &Character::m_Physic);
     t.Field("m_Visual", &Character::m_Visual);
     t.Field("m_VisualMovementRigidity", &Character::m_VisualMovementRigidity);
-    t.Field("m_StartAmo", &Character::m_StartAmo);
+    t.Field("m_StartAmo", &Character::m_StartAmo, {-1000000, 1000000});
     t.Field("m_FireRate", &Character::m_FireRate);
     t.Field("m_SpreadRadius", &Character::m_SpreadRadius);
     t.Field("m_SpawnOffset", &Character::m_SpawnOffset);

@@ -293,9 +293,9 @@ engine::Routine CrowdController::ClearUnitsRoutine(int32_t _TotalDeaths, int32_t
 void CrowdController::DescribeFields(engine::TypeBuilder<CrowdController>& t)
 {
     t.Field("m_TimeBeforeDeath", &CrowdController::m_TimeBeforeDeath);
-    t.Field("m_OverlapBudgetPerFrame", &CrowdController::m_OverlapBudgetPerFrame);
-    t.Field("m_TargetingBudgetPerFrame", &CrowdController::m_TargetingBudgetPerFrame);
-    t.Field("m_VelocityCheckBudgetPerFrame", &CrowdController::m_VelocityCheckBudgetPerFrame);
+    t.Field("m_OverlapBudgetPerFrame", &CrowdController::m_OverlapBudgetPerFrame, {1, 20000});
+    t.Field("m_TargetingBudgetPerFrame", &CrowdController::m_TargetingBudgetPerFrame, {1, 20000});
+    t.Field("m_VelocityCheckBudgetPerFrame", &CrowdController::m_VelocityCheckBudgetPerFrame, {1, 20000});
     t.Field("m_UnitsCollisionLayerMask", &CrowdController::m_UnitsCollisionLayerMask);
     t.Field("m_UnitsTargetLayerMask", &CrowdController::m_UnitsTargetLayerMask);
     t.Field("m_OnlyTargetIfOverwatch", &CrowdController::m_OnlyTargetIfOverwatch);

@@ -13,7 +13,7 @@ using StarterKit::GamePhase;
 void PlayerFever::DescribeFields(engine::TypeBuilder<PlayerFever>& t)
 {
     t.Field("m_ChargeType", &PlayerFever::m_ChargeType);
-    t.Field("m_RequiredCharge", &PlayerFever::m_RequiredCharge);
+    t.Field("m_RequiredCharge", &PlayerFever::m_RequiredCharge, {-100000, 100000});
     t.Field("m_OpponentCC", &PlayerFever::m_OpponentCC);
     t.Field("m_HumanCC", &PlayerFever::m_HumanCC);
     t.Validate([](const PlayerFever& f, engine::Validation& v) {

@@ -46,7 +46,7 @@ void StaticSpawner::Spawn(int32_t spawnCount, CrowdController* crowdController)
 
 void StaticSpawner::DescribeFields(engine::TypeBuilder<StaticSpawner>& t)
 {
-    t.Field("m_SpawnCount", &StaticSpawner::m_SpawnCount);
+    t.Field("m_SpawnCount", &StaticSpawner::m_SpawnCount, {0, 20000});
     t.Validate([](const StaticSpawner& s, engine::Validation& v) {
         if (s.m_SpawnCount < 0)
             v.Fault("/m_SpawnCount", "a negative number of units (" + std::to_string(s.m_SpawnCount) + ")",

@@ -12,7 +12,7 @@ void DMIncrementalData::DescribeFields(engine::TypeBuilder<DMIncrementalData>& t
     t.Base<IncrementalData>();
     t.Field("m_MinPriceMultiplier", &DMIncrementalData::m_MinPriceMultiplier);
     t.Field("m_PriceMultiplierDecrease", &DMIncrementalData::m_PriceMultiplierDecrease);
-    t.Field("m_FixedPrices", &DMIncrementalData::m_FixedPrices);
+    t.Field("m_FixedPrices", &DMIncrementalData::m_FixedPrices, {-1000000000, 1000000000});
     t.Validate([](const DMIncrementalData& d, engine::Validation& v) {
         if (!(d.m_MinPriceMultiplier > 0.0f))
             v.Fault("/m_MinPriceMultiplier", "a price multiplier floor that is not above 0", "a number above 0");

@@ -8,7 +8,7 @@ void EvolutiveIncrementalData::DescribeFields(engine::TypeBuilder<EvolutiveIncre
 {
     t.Base<IncrementalFramework::IncrementalData>();
     t.Field("m_EvolutionEndValue", &EvolutiveIncrementalData::m_EvolutionEndValue);
-    t.Field("m_EvolutionEndStep", &EvolutiveIncrementalData::m_EvolutionEndStep);
+    t.Field("m_EvolutionEndStep", &EvolutiveIncrementalData::m_EvolutionEndStep, {-1000000, 1000000});
     t.Field("m_IncrementValueEvolutionCurve", &EvolutiveIncrementalData::m_IncrementValueEvolutionCurve);
     t.Validate([](const EvolutiveIncrementalData& d, engine::Validation& v) {
         if (d.m_EvolutionEndStep < 0)

@@ -15,9 +15,9 @@ void IncrementalData::DescribeFields(engine::TypeBuilder<IncrementalData>& t)
     t.Field("m_Key", &IncrementalData::m_Key);
     t.Field("m_BaseValue", &IncrementalData::m_BaseValue);
     t.Field("m_ValueIncrementationPerStep", &IncrementalData::m_ValueIncrementationPerStep);
-    t.Field("m_MaxStep", &IncrementalData::m_MaxStep);
-    t.Field("m_BasePrice", &IncrementalData::m_BasePrice);
-    t.Field("m_PriceMultiplier", &IncrementalData::m_PriceMultiplier);
+    t.Field("m_MaxStep", &IncrementalData::m_MaxStep, {-1000000, 1000000});
+    t.Field("m_BasePrice", &IncrementalData::m_BasePrice, {-1000000000, 1000000000});
+    t.Field("m_PriceMultiplier", &IncrementalData::m_PriceMultiplier, {-100.0f, 100.0f});
     // Values an upgrade cannot work with.
     t.Validate([](const IncrementalData& d, engine::Validation& v) {
         if (d.m_Key.empty())

@@ -2,7 +2,7 @@
 
 void Multiplier::DescribeFields(engine::TypeBuilder<Multiplier>& t)
 {
-    t.Field("m_MultiplierAmount", &Multiplier::m_MultiplierAmount);
+    t.Field("m_MultiplierAmount", &Multiplier::m_MultiplierAmount, {0, 100});
     t.Field("m_Weight", &Multiplier::m_Weight);
     t.Validate([](const Multiplier& m, engine::Validation& v) {
         // The winner is paid base × (amount − 1) on top of the base already paid: an amount below 1

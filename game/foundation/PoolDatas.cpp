@@ -5,7 +5,7 @@
 void PoolDatas::DescribeFields(engine::TypeBuilder<PoolDatas>& t)
 {
     t.Field("m_Prefab", &PoolDatas::m_Prefab);
-    t.Field("m_Size", &PoolDatas::m_Size);
+    t.Field("m_Size", &PoolDatas::m_Size, {1, 20000});
     t.Validate([](const PoolDatas& d, engine::Validation& v) {
         if (!d.m_Prefab)
             v.Fault("/m_Prefab", "a pool without a prefab", "a reference to the prefab the pool copies");

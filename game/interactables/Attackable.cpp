@@ -50,6 +50,6 @@ void Attackable::CollideWith(ICollidable* _Other)
 
 void Attackable::DescribeFields(engine::TypeBuilder<Attackable>& t)
 {
-    t.Field("m_MaxLife", &Attackable::m_MaxLife);
+    t.Field("m_MaxLife", &Attackable::m_MaxLife, {-1000000000, 1000000000});
 }
 VARNOCK_REGISTER_COMPONENT(Attackable, "Attackable");

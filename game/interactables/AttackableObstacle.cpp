@@ -19,6 +19,7 @@ void AttackableObstacle::ApplyEffect(Unit* _Unit)
     const int32_t damage = _Unit->CurrentLife;
     m_CurrentHealth -= damage;
     onTakenDamage.Invoke(damage);
+    onAnyTakenDamage.Invoke(damage);
     RefreshLabel();
     // The unit dies.
     Obstacle::ApplyEffect(_Unit);
@@ -43,7 +44,7 @@ void AttackableObstacle::Break()
 void AttackableObstacle::DescribeFields(engine::TypeBuilder<AttackableObstacle>& t)
 {
     t.Base<Obstacle>();
-    t.Field("m_Health", &AttackableObstacle::m_Health);
+    t.Field("m_Health", &AttackableObstacle::m_Health, {0, 1000000000});
     t.Field("m_HealthText", &AttackableObstacle::m_HealthText);
     t.Field("m_OnDeathParticlesPrefab", &AttackableObstacle::m_OnDeathParticlesPrefab);
 }

@@ -35,6 +35,8 @@ public:
 
     // Its own hit event (not Attackable's), with the life of the unit that hit it.
     engine::Event<int32_t> onTakenDamage;
+    // Raised after every obstacle's onTakenDamage (the game's sounds listen here).
+    static inline engine::Event<int32_t> onAnyTakenDamage;
     // Raised when it breaks.
     engine::Event<> m_OnDeathEvent;
 

@@ -85,7 +85,7 @@ void EndWall::DescribeFields(engine::TypeBuilder<EndWall>& t)
     t.Field("m_ProjectileLayer", &EndWall::m_ProjectileLayer);
     t.Field("m_Renderer", &EndWall::m_Renderer);
     t.Field("m_ProjectileCountDisplay", &EndWall::m_ProjectileCountDisplay);
-    t.Field("m_RequiredProjectile", &EndWall::m_RequiredProjectile);
+    t.Field("m_RequiredProjectile", &EndWall::m_RequiredProjectile, {0, 100000});
     t.Field("m_BaseColor", &EndWall::m_BaseColor);
     t.Field("m_EndColor", &EndWall::m_EndColor);
     t.Validate([](const EndWall& w, engine::Validation& v) {

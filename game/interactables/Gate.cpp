@@ -81,7 +81,7 @@ void Gate::DescribeFields(engine::TypeBuilder<Gate>& t)
 {
     t.Base<Effector>();
     t.Field("m_MultiplierTexts", &Gate::m_MultiplierTexts);
-    t.Field("m_StartMultiplier", &Gate::m_StartMultiplier);
+    t.Field("m_StartMultiplier", &Gate::m_StartMultiplier, {0, 1000});
     t.Field("m_SpawnDelai", &Gate::m_SpawnDelai);
     t.Validate([](const Gate& g, engine::Validation& v) {
         RequireQueryShape(g, v);

@@ -23,7 +23,7 @@ void LevelGenerator::DescribeFields(engine::TypeBuilder<LevelGenerator>& t)
     t.Field("m_HideOffset", &LevelGenerator::m_HideOffset);
     t.Field("m_HideDuration", &LevelGenerator::m_HideDuration);
     t.Field("m_AvoidSameChunks", &LevelGenerator::m_AvoidSameChunks);
-    t.Field("m_MaxLastSpawnedChunksCount", &LevelGenerator::m_MaxLastSpawnedChunksCount);
+    t.Field("m_MaxLastSpawnedChunksCount", &LevelGenerator::m_MaxLastSpawnedChunksCount, {0, 1000});
     t.Field("m_LevelDatas", &LevelGenerator::m_LevelDatas);
     t.Field("m_StartPositionTr", &LevelGenerator::m_StartPositionTr);
     t.Field("m_UseDebugChunks", &LevelGenerator::m_UseDebugChunks);

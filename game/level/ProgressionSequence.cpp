@@ -5,8 +5,8 @@
 
 void ProgressionSequence::DescribeFields(engine::TypeBuilder<ProgressionSequence>& t)
 {
-    t.Field("m_MinLevel", &ProgressionSequence::m_MinLevel);
-    t.Field("m_MaxLevel", &ProgressionSequence::m_MaxLevel);
+    t.Field("m_MinLevel", &ProgressionSequence::m_MinLevel, {0, 1000000});
+    t.Field("m_MaxLevel", &ProgressionSequence::m_MaxLevel, {-1, 1000000});
     t.Field("m_ChunksSequences", &ProgressionSequence::m_ChunksSequences);
     t.Validate([](const ProgressionSequence& p, engine::Validation& v) {
         if (p.m_ChunksSequences.empty())

@@ -74,4 +74,5 @@ void Opponent::Break()
     }
     gameObject()->SetActive(false);
     m_IsActive = false;
+    onAnyBreak.Invoke();
 }

@@ -34,6 +34,8 @@ public:
     engine::Ref<Attackable> m_AttackableComponent;
     // Raised after every hit taken while the spawner stands (authored reactions).
     engine::Event<> m_OnTakenDamage;
+    // Raised when any opponent breaks (the game's sounds listen here).
+    static inline engine::Event<> onAnyBreak;
 
     // Never called per frame: an opponent does not trail its visual or fire on its own.
     bool ReceivesFrameCalls() const override { return false; }

@@ -4,9 +4,9 @@
 
 void OpponentSpawnsWeights::DescribeFields(engine::TypeBuilder<OpponentSpawnsWeights>& t)
 {
-    t.Field("m_LowSpawnWeight", &OpponentSpawnsWeights::m_LowSpawnWeight);
-    t.Field("m_MediumSpawnWeight", &OpponentSpawnsWeights::m_MediumSpawnWeight);
-    t.Field("m_HighSpawnWeight", &OpponentSpawnsWeights::m_HighSpawnWeight);
+    t.Field("m_LowSpawnWeight", &OpponentSpawnsWeights::m_LowSpawnWeight, {0, 1000000});
+    t.Field("m_MediumSpawnWeight", &OpponentSpawnsWeights::m_MediumSpawnWeight, {0, 1000000});
+    t.Field("m_HighSpawnWeight", &OpponentSpawnsWeights::m_HighSpawnWeight, {0, 1000000});
     // A negative weight would take from the draw's sum and skew every other spawner's share.
     t.Validate([](const OpponentSpawnsWeights& w, engine::Validation& v) {
         const std::pair<const char*, int32_t> weights[] = {{"/m_LowSpawnWeight", w.m_LowSpawnWeight},

@@ -3,8 +3,8 @@
 void PublisherSettings::DescribeFields(engine::TypeBuilder<PublisherSettings>& t)
 {
     t.Field("m_GdprApplies", &PublisherSettings::m_GdprApplies);
-    t.Field("m_InterstitialFreeLevels", &PublisherSettings::m_InterstitialFreeLevels);
-    t.Field("m_InterstitialMinInterval", &PublisherSettings::m_InterstitialMinInterval);
+    t.Field("m_InterstitialFreeLevels", &PublisherSettings::m_InterstitialFreeLevels, {-1000000, 1000000});
+    t.Field("m_InterstitialMinInterval", &PublisherSettings::m_InterstitialMinInterval, {-86400.0f, 86400.0f});
     t.Field("m_InterstitialCloseDelay", &PublisherSettings::m_InterstitialCloseDelay);
     t.Field("m_RewardedVideoDuration", &PublisherSettings::m_RewardedVideoDuration);
     t.Field("m_BannerText", &PublisherSettings::m_BannerText);

@@ -80,8 +80,8 @@ export function chromiumPath() {
   throw new Error("no chromium on PATH (scripts/setup.sh installs Debian's)");
 }
 
-export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true });
+export async function launch(args = []) {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
 // The game's test hook, once the first frame is drawn.

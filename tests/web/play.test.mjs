@@ -34,17 +34,25 @@ async function openPlay(options = phone) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   const errors = collectErrors(page);
+  const logs = [];
+  page.on("console", (m) => logs.push([m.type(), m.text()]));
   await page.goto(server.url + playPath);
   await waitForFirstFrame(page);
   // The first frame broadcasts the main menu; the menu's layout settles on the next.
   const s = await waitForState(page, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null);
-  return { context, page, errors, s };
+  return { context, page, errors, logs, s };
 }
 
 const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
 
 test("the main menu shows its play button, and a tap on it starts the level", async () => {
-  const { context, page, errors, s } = await openPlay();
+  const { context, page, errors, logs, s } = await openPlay();
+  // The game's info lines are the console's ordinary log, not errors; the sample count is the
+  // renderer's real one (none on this software rasteriser).
+  const info = logs.filter(([type]) => type === "log").map(([, text]) => text);
+  assert.ok(info.some((t) => t.includes(`${s.canvas[0]} × ${s.canvas[1]} pixels`)), JSON.stringify(logs));
+  assert.ok(info.includes(`${s.samplesPerPixel}× multisampling`), JSON.stringify(logs));
+  assert.equal(s.samplesPerPixel, 1, "SwiftShader draws without multisampling");
   const [x, y, w, h] = s.game.playButton.rect;
   assert.ok(s.game.playButton.routed, "a press at the button's centre reaches the button");
   // Where the menu's layout puts it: centred, in the lower part of the portrait screen.
@@ -120,6 +128,22 @@ test("the page has no test hook unless its address asks for one", async () => {
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
   assert.equal(await page.evaluate(() => typeof Module.varnockTest), "undefined");
   assert.equal(await page.evaluate(() => Module._varnock_test_state && UTF8ToString(Module._varnock_test_state())), "null");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the analytics log is saved as events come, and the next visit appends to it", async () => {
+  const { context, page, errors } = await openPlay();
+  await page.evaluate(() => Module.varnockTest.analyticsEvent("FirstVisit"));
+  const log = await page.evaluate(() => Module.varnockTest.readDataFile("analytics.jsonl"));
+  assert.ok(log && log.includes('"name":"FirstVisit"'), `the event is in the log: ${log}`);
+  // The save the event started, done: no wait for the periodic one or for leaving the page.
+  await waitForState(page, (s) => !s.storage.busy && s.storage.completedSyncs > 0 && s.storage.failedSyncs === 0, null, 4000);
+  await page.reload();
+  await waitForFirstFrame(page);
+  await page.evaluate(() => Module.varnockTest.analyticsEvent("SecondVisit"));
+  const kept = await page.evaluate(() => Module.varnockTest.readDataFile("analytics.jsonl"));
+  assert.ok(kept && kept.startsWith(log) && kept.includes('"name":"SecondVisit"'), `the log survives the reload: ${kept}`);
   assert.deepEqual(errors, []);
   await context.close();
 });

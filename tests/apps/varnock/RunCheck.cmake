@@ -1,5 +1,19 @@
 # Runs `varnock check DIR` and requires its exit code and that every EXPECT line (a regular
-# expression, separated by "|;|") appears in its output.
+# expression, separated by "|;|") appears in its output. With SCRATCH, DIR is first copied there
+# (replacing what was there) without the files DROP names (relative paths separated by "|;|"); an
+# empty DIR makes SCRATCH an empty folder.
+if(DEFINED SCRATCH)
+  file(REMOVE_RECURSE ${SCRATCH})
+  file(MAKE_DIRECTORY ${SCRATCH})
+  if(NOT DIR STREQUAL "")
+    file(COPY ${DIR}/ DESTINATION ${SCRATCH})
+  endif()
+  string(REPLACE "|;|" ";" drops "${DROP}")
+  foreach(drop IN LISTS drops)
+    file(REMOVE ${SCRATCH}/${drop})
+  endforeach()
+  set(DIR ${SCRATCH})
+endif()
 execute_process(COMMAND ${VARNOCK} check ${DIR} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT code EQUAL ${EXIT})

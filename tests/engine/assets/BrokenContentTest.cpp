@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace engine;
 
 namespace
@@ -74,6 +76,44 @@ TEST(BrokenContent, EveryPlantedFaultIsReportedWithItsLocation)
     // Nothing of the broken folder is loaded.
     EXPECT_FALSE(db.IsLoaded());
     EXPECT_EQ(db.FindAsset("EmptyPool"), nullptr);
+}
+
+// A file that is not JSON, or repeats a key, is refused with the parser's reason in words, and every
+// message prints whole whatever bytes the file held.
+TEST(BrokenContent, UnreadableFilesAreRefusedWithAReasonThatPrintsWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string text;
+        const char* pointer;
+        const char* says; // a fragment of the printed message
+    };
+    const Case cases[] = {
+        {"duplicate key", "assets/Twice.json", "{\"type\": \"TestData\",\n \"m_Amount\": 1,\n \"m_Amount\": 2}", "",
+         "duplicate key \"m_Amount\" in the object at / (lines 2 and 3)"},
+        {"nested duplicate", "prefabs/Twice.json",
+         "{\"root\": {\"components\": [\n {\"type\": \"TestMover\", \"id\": \"a\",\n  \"id\": \"b\"}]}}",
+         "/root/components/0", "(lines 2 and 3)"},
+        {"not JSON", "assets/Word.json", "rubbish", "", "line 1, column 1: syntax error while parsing value - invalid literal"},
+        {"bad bytes", "assets/Bytes.json", "{\"type\": \"Te\xff\xfe\"}", "", "ill-formed UTF-8 byte; last read: '\"Te\\xff'"},
+        {"escaped NUL", "assets/Nul.json", "{\"type\": \"Te\\u0000st\"}", "/type", "unknown asset type \"Te\\u0000st\""},
+        {"control and UTF-8", "assets/Ctl.json", "{\"type\": \"\\u0007\xc3\xbc\"}", "/type", "\"\\u0007\xc3\xbc\""},
+    };
+    for (const Case& c : cases)
+    {
+        AssetDatabase db;
+        const ContentFaults faults = db.LoadFiles({{c.path, c.text}});
+        ASSERT_EQ(faults.size(), 1u) << c.name << "\n" << Describe(faults);
+        EXPECT_EQ(faults[0].pointer, c.pointer) << c.name;
+        const std::string printed = faults[0].ToString();
+        EXPECT_NE(printed.find(c.says), std::string::npos) << c.name << ": " << printed;
+        EXPECT_EQ(printed.find("json.exception"), std::string::npos) << c.name << ": " << printed;
+        EXPECT_EQ(std::strlen(printed.c_str()), printed.size()) << c.name << ": a NUL cuts the message";
+        for (unsigned char ch : printed)
+            EXPECT_TRUE(ch >= 0x20 && ch != 0x7f && ch != 0xff && ch != 0xfe) << c.name << ": " << printed;
+    }
 }
 
 TEST(BrokenContent, FaultsInsideACopiedPrefabAreReportedOnceWhereTheyAre)

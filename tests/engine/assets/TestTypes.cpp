@@ -54,6 +54,8 @@ void TestMover::DescribeFields(engine::TypeBuilder<TestMover>& t)
 {
     t.Field("m_BaseSpeed", &TestMover::m_BaseSpeed);
     t.Field("m_Count", &TestMover::m_Count);
+    t.Field("m_Lanes", &TestMover::m_Lanes, {1, 20000});
+    t.Field("m_Gains", &TestMover::m_Gains, {0.5f, 10.0f});
     t.Field("m_Small", &TestMover::m_Small);
     t.Field("m_Loop", &TestMover::m_Loop);
     t.Field("m_Label", &TestMover::m_Label);

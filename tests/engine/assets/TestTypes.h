@@ -80,6 +80,8 @@ public:
 
     float m_BaseSpeed = 1.0f;
     int m_Count = 0;
+    int m_Lanes = 1;            // ranged: 1 to 20,000
+    std::vector<float> m_Gains; // ranged: each 0.5 to 10
     uint8_t m_Small = 0;
     bool m_Loop = false;
     std::string m_Label;

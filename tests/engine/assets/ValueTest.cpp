@@ -15,7 +15,7 @@ namespace
 struct Case
 {
     const char* field;
-    const char* json;
+    std::string json;
     const char* fault;                           // fragment of the one expected fault; null: reads fine
     const char* pointer;                         // below the field's own pointer
     std::function<bool(const TestMover&)> check; // for values that read fine
@@ -25,6 +25,15 @@ std::string Prefab(const Case& c)
 {
     return std::string(R"({"root": {"components": [{"type": "TestMover", "id": "mover", ")") + c.field + "\": " + c.json +
            "}, {\"type\": \"TestTarget\", \"id\": \"target\"}]}}";
+}
+
+// A JSON array of `count` copies of `element`.
+std::string Many(const char* element, int count)
+{
+    std::string text = "[";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ", " : "") + std::string(element);
+    return text + "]";
 }
 
 const Case kCases[] = {
@@ -38,6 +47,14 @@ const Case kCases[] = {
     {"m_Small", "-1", "the number -1", "", nullptr},
     {"m_Loop", "1", "the number 1", "", nullptr},
     {"m_Label", "\"gun\"", nullptr, "", [](const TestMover& m) { return m.m_Label == "gun"; }},
+    {"m_Label", "\"" + std::string(5000, 'x') + "\"", "a string of 5000 bytes", "", nullptr},
+    {"m_Lanes", "20000", nullptr, "", [](const TestMover& m) { return m.m_Lanes == 20000; }},
+    {"m_Lanes", "100000000", "the number 100000000, out of range", "", nullptr},
+    {"m_Lanes", "4294967295", "the number 4294967295, out of range", "", nullptr},
+    {"m_Lanes", "0", "the number 0, out of range", "", nullptr},
+    {"m_Gains", "[0.5, 10]", nullptr, "", [](const TestMover& m) { return m.m_Gains.size() == 2; }},
+    {"m_Gains", "[1, 11]", "the number 11, out of range", "/1", nullptr},
+    {"m_Path", Many("[0, 0, 0]", 10001), "an array of 10001 elements", "", nullptr},
     {"m_Mode", "\"JUMP\"", nullptr, "", [](const TestMover& m) { return m.m_Mode == test::ETestMode::JUMP; }},
     {"m_Mode", "2", "the number 2", "", nullptr},
     {"m_Tint", "\"#FF000080\"", nullptr, "",

@@ -69,6 +69,7 @@ TEST(Json, ParseErrorsSayWhereAndWhat)
         {"trailing garbage", "{} x", "line 1, column 4"},
         {"empty", "", "line 1, column 1"},
         {"duplicate key", "{\"a\": {\"b\": 1, \"b\": 2}}", "duplicate key \"b\" in the object at /a"},
+        {"duplicate key lines", "{\n  \"a\": 1,\n  \"a\": 2\n}", "line 3, column 5: duplicate key \"a\" in the object at / (lines 2 and 3)"},
         {"too large", "[1, 2e400]", "line 1, column"},
         {"deep", std::string(1000, '[') + std::string(1000, ']'), "nesting deeper than 256"},
         {"bad bytes", std::string("[\"\xff\"]"), "\\xff"},

@@ -71,6 +71,40 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenAsset{R"({"type": "CurrencyData", "m_BaseAmount": -1})", "/m_BaseAmount",
                                   "a negative starting amount"}));
 
+// A count or size the game allocates or loops over is bounded where content sets it: a pool of
+// 100,000,000 copies would hang the game start or abort it out of memory.
+TEST(BrokenAssets, CountsOutsideTheirRangeAreRefusedWithReadableBounds)
+{
+    const struct
+    {
+        const char* json;
+        const char* pointer;
+        const char* expected;
+    } cases[] = {
+        {R"({"type": "PoolDatas", "m_Prefab": {"prefab": "Unit"}, "m_Size": 100000000})", "/m_Size",
+         "a whole number from 1 to 20,000"},
+        {R"({"type": "PoolDatas", "m_Prefab": {"prefab": "Unit"}, "m_Size": 4294967295})", "/m_Size",
+         "a whole number from 1 to 20,000"},
+        {R"({"type": "PoolDatas", "m_Prefab": {"prefab": "Unit"}, "m_Size": 0})", "/m_Size", "from 1 to 20,000"},
+        {R"({"type": "IncrementalData", "m_MaxStep": 2000000000})", "/m_MaxStep", "from -1,000,000 to 1,000,000"},
+        {R"({"type": "IncrementalData", "m_PriceMultiplier": 1e30})", "/m_PriceMultiplier", "a number from -100 to 100"},
+        {R"({"type": "DMIncrementalData", "m_FixedPrices": [10, 2000000000]})", "/m_FixedPrices/1", "to 1,000,000,000"},
+        {R"({"type": "PublisherSettings", "m_InterstitialFreeLevels": 2000000000})", "/m_InterstitialFreeLevels",
+         "from -1,000,000 to 1,000,000"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.json);
+        engine::AssetDatabase content;
+        const engine::ContentFaults faults =
+            content.LoadFiles({{"prefabs/Unit.json", R"({"root": {}})"}, {"assets/Broken.json", c.json}});
+        ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "no fault" : faults[0].ToString());
+        EXPECT_EQ(faults[0].pointer, c.pointer);
+        EXPECT_NE(faults[0].problem.find("out of range"), std::string::npos) << faults[0].ToString();
+        EXPECT_NE(faults[0].expected.find(c.expected), std::string::npos) << faults[0].ToString();
+    }
+}
+
 TEST(BrokenScenes, ALoaderWithoutAGameModeIsRefused)
 {
     engine::AssetDatabase content;

@@ -1,0 +1,273 @@
+// The game's sounds as content sets them: which clip each game event plays, a burst of deaths in
+// one step, the music of each phase, and the sound and music switches stored and applied.
+
+#include "game/flow/GameSceneFixture.h"
+
+#include "engine/audio/Audio.h"
+#include "game/audio/GameSounds.h"
+#include "game/audio/SoundSettings.h"
+#include "game/crowd/CrowdController.h"
+#include "game/crowd/Player.h"
+#include "game/crowd/PlayerFever.h"
+#include "game/economy/IncrementalCurrency.h"
+#include "game/interactables/AttackableObstacle.h"
+#include "game/interactables/Gate.h"
+#include "game/opponents/Opponent.h"
+
+#include <functional>
+#include <map>
+
+using namespace engine;
+
+class GameSoundsTest : public GameSceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<NullAudioBackend>();
+        null = backend.get();
+        AudioSystem::Main().Install(std::move(backend));
+        AudioSystem::Main().SetSeed(11);
+        // The fixture's set-up, with the stored preferences a case asks for before the game starts.
+        gametest::SceneTest::SetUp();
+        for (const auto& [key, value] : storedBeforeStart)
+            PlayerPrefs::SetInt(key, value);
+        Input::Reset();
+        Screen::SetSize(540, 960);
+        std::string error;
+        game = varnock::GameScene::Build(scene(), *m_Loop, options, error);
+        ASSERT_NE(game, nullptr) << error;
+        sounds = scene().FindObjectOfType<GameSounds>(true);
+        ASSERT_NE(sounds, nullptr) << "the game scene holds its sounds";
+        Frames(2); // MAIN_MENU
+    }
+    void TearDown() override
+    {
+        GameSceneFixture::TearDown();
+        AudioSystem::Main().Install(nullptr);
+    }
+
+    // The clips of the busy effect voices, by name, with how many voices each holds.
+    std::map<std::string, int> Playing() const
+    {
+        std::map<std::string, int> names;
+        for (const AudioSystem::VoiceState& v : AudioSystem::Main().EffectVoices())
+            if (v.busy)
+                ++names[v.clip->GetName()];
+        return names;
+    }
+    std::string Music() const
+    {
+        const AudioClip* music = AudioSystem::Main().CurrentMusic();
+        return music ? music->GetName() : "";
+    }
+    // Lets every voice end.
+    void Quiet() { Seconds(3.0f); }
+
+    NullAudioBackend* null = nullptr;
+    GameSounds* sounds = nullptr;
+    std::map<std::string, int> storedBeforeStart;
+};
+
+class GameSoundsStoredTest : public GameSoundsTest
+{
+protected:
+    void SetUp() override
+    {
+        storedBeforeStart = {{SoundSettings::MUSIC_KEY, 0}};
+        // As a fresh process has it.
+        AudioSystem::Main().SetVolume(SoundCategory::Music, 1.0f);
+        GameSoundsTest::SetUp();
+    }
+};
+
+TEST_F(GameSoundsTest, EachGameEventPlaysItsOwnClip)
+{
+    Player* player = game->Shooter();
+    PlayerFever* fever = player->GetComponent<PlayerFever>();
+    ASSERT_NE(fever, nullptr);
+    struct Case
+    {
+        const char* clip;
+        std::function<void()> raise;
+    };
+    const Case cases[] = {
+        {"EnemyPop", [&] { game->Enemies()->onUnitDie.Invoke(); }},
+        {"AllyPop", [&] { game->Allies()->onUnitDie.Invoke(); }},
+        {"GatePass", [] { Gate::onUnitMultiply.Invoke(nullptr, 3); }},
+        {"ObstacleHit", [] { AttackableObstacle::onAnyTakenDamage.Invoke(4); }},
+        {"SpawnerDestroyed", [] { Opponent::onAnyBreak.Invoke(); }},
+        {"FeverReady", [&] { fever->OnEnableFever.Invoke(); }},
+        {"FeverShot", [&] { fever->OnTriggerFeverBehaviour.Invoke(); }},
+        {"Coin", [] { IncrementalFramework::IncrementalCurrency::AddCurrency(5); }},
+        {"ReelTick", [&] { sounds->PlayReelTick(); }},
+        {"ReelStop", [&] { sounds->PlayReelStop(); }},
+        {"Shot", [&] { sounds->PlayShot(0.3f, 0.0f); }},
+        {"ChargedShot", [&] { sounds->PlayShot(0.95f, 0.0f); }},
+    };
+    for (const Case& c : cases)
+    {
+        Quiet();
+        ASSERT_TRUE(Playing().empty()) << c.clip;
+        c.raise();
+        Frame();
+        EXPECT_EQ(Playing(), (std::map<std::string, int>{{c.clip, 1}})) << c.clip;
+    }
+    // Spending plays no coin.
+    Quiet();
+    IncrementalFramework::IncrementalCurrency::AddCurrency(-5);
+    Frame();
+    EXPECT_TRUE(Playing().empty());
+}
+
+TEST_F(GameSoundsTest, BiggerGatesAndFullerShotsSoundDifferent)
+{
+    auto pitchOf = [&](const char* clip) {
+        for (const AudioSystem::VoiceState& v : AudioSystem::Main().EffectVoices())
+            if (v.busy && v.clip->GetName() == clip)
+                return v.pitch;
+        return 0.0f;
+    };
+    float gate2 = 0, gate5 = 0;
+    Quiet();
+    Gate::onUnitMultiply.Invoke(nullptr, 2);
+    Frame();
+    gate2 = pitchOf("GatePass");
+    Quiet();
+    Gate::onUnitMultiply.Invoke(nullptr, 5);
+    Frame();
+    gate5 = pitchOf("GatePass");
+    EXPECT_GT(gate5, gate2 * 1.1f) << "a ×5 gate rings higher than a ×2";
+
+    Quiet();
+    sounds->PlayShot(0.1f, 0.0f);
+    Frame();
+    const float light = pitchOf("Shot");
+    Quiet();
+    sounds->PlayShot(0.7f, 0.0f);
+    Frame();
+    const float heavy = pitchOf("Shot");
+    EXPECT_LT(heavy, light * 0.92f) << "a fuller charge sounds lower";
+}
+
+TEST_F(GameSoundsTest, FiveHundredDeathsInOneStepPlayAFewPopsAndLeaveRoomForTheShot)
+{
+    Quiet();
+    sounds->PlayShot(0.5f, 0.0f);
+    for (int i = 0; i < 500; ++i)
+        game->Enemies()->onUnitDie.Invoke();
+    for (int i = 0; i < 500; ++i)
+        game->Allies()->onUnitDie.Invoke();
+    Frame();
+    const std::map<std::string, int> playing = Playing();
+    EXPECT_EQ(playing.at("EnemyPop"), sounds->m_EnemyPop.m_MaxPerFrame);
+    EXPECT_EQ(playing.at("AllyPop"), sounds->m_AllyPop.m_MaxPerFrame);
+    EXPECT_EQ(playing.at("Shot"), 1);
+    // The pops of the burst start one after another, not all at once.
+    std::vector<float> waits;
+    for (const AudioSystem::VoiceState& v : AudioSystem::Main().EffectVoices())
+        if (v.busy && v.clip->GetName() == std::string("EnemyPop"))
+            waits.push_back(v.wait);
+    std::sort(waits.begin(), waits.end());
+    for (std::size_t i = 1; i < waits.size(); ++i)
+        EXPECT_GT(waits[i], waits[i - 1] + 0.01f);
+
+    // A second burst the next step, while the first still sounds: the clip's voice limit holds.
+    for (int i = 0; i < 500; ++i)
+        game->Enemies()->onUnitDie.Invoke();
+    Frame();
+    EXPECT_LE(Playing().at("EnemyPop"), sounds->m_EnemyPop.m_MaxVoices);
+    EXPECT_EQ(Playing().at("Shot"), 1) << "the shot outranks the pops";
+}
+
+TEST_F(GameSoundsTest, ThePhasesChooseTheMusicAndTheEndJingles)
+{
+    EXPECT_EQ(Music(), "MenuMusic");
+    PressPlay();
+    Frame();
+    EXPECT_EQ(Music(), "PlayMusic");
+    EXPECT_EQ(Playing().count("Button"), 1u) << "the play button clicks";
+
+    struct Case
+    {
+        StarterKit::GamePhase phase;
+        const char* jingle;
+    };
+    for (const Case& c : {Case{StarterKit::GamePhase::SUCCESS, "Win"}, Case{StarterKit::GamePhase::FAILURE, "Lose"}})
+    {
+        AudioSystem::Main().PlayMusic(*sounds->m_PlayMusic.m_Clip, 0.0f);
+        Quiet();
+        StarterKit::GameMode::onGamePhaseChanged.Invoke(c.phase);
+        Frame();
+        EXPECT_EQ(Playing().count(c.jingle), 1u) << c.jingle;
+        Seconds(sounds->m_EndMusicFade + 0.1f);
+        EXPECT_EQ(Music(), "") << "the music fades out under the " << c.jingle << " jingle";
+        EXPECT_FLOAT_EQ(AudioSystem::Main().MusicGain(0) + AudioSystem::Main().MusicGain(1), 0.0f);
+    }
+}
+
+TEST_F(GameSoundsTest, TheSwitchesAreStoredUnderTheirOwnKeysAndApplied)
+{
+    EXPECT_TRUE(SoundSettings::IsOn(SoundSwitch::SOUND));
+    EXPECT_TRUE(SoundSettings::IsOn(SoundSwitch::MUSIC));
+    struct Case
+    {
+        bool sound;
+        bool music;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}, Case{false, false}, Case{true, true}})
+    {
+        SoundSettings::Set(SoundSwitch::SOUND, c.sound);
+        SoundSettings::Set(SoundSwitch::MUSIC, c.music);
+        // Stored on disk under their own keys: a fresh store reads them back.
+        Preferences reread((m_DataFolder / "preferences.json").string());
+        EXPECT_EQ(reread.GetInt(SoundSettings::SOUND_KEY, -1), c.sound ? 1 : 0);
+        EXPECT_EQ(reread.GetInt(SoundSettings::MUSIC_KEY, -1), c.music ? 1 : 0);
+        // Applied to what plays now.
+        Quiet();
+        game->Enemies()->onUnitDie.Invoke();
+        Frame();
+        float popGain = -1.0f, musicGain = 0.0f;
+        for (int v = 0; v < AudioSystem::c_EffectVoices; ++v)
+            if (AudioSystem::Main().EffectVoices()[static_cast<std::size_t>(v)].busy)
+                popGain = null->Voices()[static_cast<std::size_t>(v)].gain;
+        for (int m = 0; m < 2; ++m)
+            if (null->Voices()[AudioSystem::c_EffectVoices + m].playing)
+                musicGain = std::max(musicGain, null->Voices()[AudioSystem::c_EffectVoices + m].gain);
+        EXPECT_EQ(popGain > 0.0f, c.sound) << popGain;
+        EXPECT_EQ(musicGain > 0.0f, c.music) << musicGain;
+    }
+}
+
+TEST_F(GameSoundsStoredTest, AStoredSwitchIsAppliedWhenTheGameStarts)
+{
+    EXPECT_FLOAT_EQ(AudioSystem::Main().Volume(SoundCategory::Music), 0.0f);
+    EXPECT_FLOAT_EQ(AudioSystem::Main().Volume(SoundCategory::Effects), 1.0f);
+    EXPECT_EQ(Music(), "MenuMusic") << "the loop runs, silently, so switching music on resumes it";
+}
+
+TEST_F(GameSoundsTest, ASoundToggleFlipsItsSwitchAndShowsItsState)
+{
+    GameObject* on = nullptr;
+    GameObject* off = nullptr;
+    SoundToggle* toggle = nullptr;
+    Author([&] {
+        GameObject* object = GameObject::Create("Music Toggle", &scene());
+        Button* button = object->AddComponent<Button>();
+        (void)button;
+        on = GameObject::Create("On", &scene());
+        off = GameObject::Create("Off", &scene());
+        toggle = object->AddComponent<SoundToggle>();
+        toggle->m_Switch = SoundSwitch::MUSIC;
+        toggle->m_OnObject = on;
+        toggle->m_OffObject = off;
+    });
+    EXPECT_TRUE(on->activeSelf());
+    EXPECT_FALSE(off->activeSelf());
+    toggle->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(SoundSettings::IsOn(SoundSwitch::MUSIC));
+    EXPECT_TRUE(SoundSettings::IsOn(SoundSwitch::SOUND));
+    EXPECT_FALSE(on->activeSelf());
+    EXPECT_TRUE(off->activeSelf());
+    EXPECT_FLOAT_EQ(AudioSystem::Main().Volume(SoundCategory::Music), 0.0f);
+}
