@@ -194,17 +194,19 @@ SEQUENCES = {
     "FirstSteps": ["Intro", "Choices", "Intro"],
     "RunnerInTheMiddle": ["Choices", "Runners", "Surprises", "Obstacles"],
     "RunnerSecondToLast": ["Intro", "Choices", "Runners", "Pushers"],
-    "LongWithRunner": ["Choices", "Surprises", "Runners", "Hazards", "Fortresses"],
-    "LongFightFirst": ["Obstacles", "Pushers", "Runners", "Surprises", "Fortresses"],
-    "HardGauntlet": ["Obstacles", "Hazards", "Runners", "Pushers", "Fortresses"],
-    "HardSurprises": ["Hazards", "Surprises", "Obstacles", "Runners", "Fortresses"],
+    "LongWithRunner": ["Surprises", "Hazards", "Runners", "Fortresses"],
+    "LongFightFirst": ["Obstacles", "Pushers", "Runners", "Fortresses"],
+    "ChoicesToFortress": ["Choices", "Runners", "Hazards", "Fortresses"],
+    "HardGauntlet": ["Obstacles", "Hazards", "Runners", "Fortresses"],
+    "HardSurprises": ["Hazards", "Surprises", "Runners", "Obstacles"],
+    "HardPushers": ["Pushers", "Obstacles", "Runners", "Fortresses"],
 }
 BANDS = [
     (0, 1, ["Tutorial"]),
     (1, 3, ["FirstSteps"]),
     (3, 10, ["RunnerInTheMiddle", "RunnerSecondToLast"]),
-    (10, 30, ["LongWithRunner", "LongFightFirst"]),
-    (30, -1, ["HardGauntlet", "HardSurprises", "LongFightFirst"]),
+    (10, 30, ["LongWithRunner", "LongFightFirst", "ChoicesToFortress"]),
+    (30, -1, ["HardGauntlet", "HardSurprises", "HardPushers"]),
 ]
 
 

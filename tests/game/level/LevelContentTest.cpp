@@ -102,7 +102,7 @@ TEST_F(ShippedLevels, EveryBandBuildsALevelOfItsLength)
     }
     LevelGenerator* generator = MakeGenerator("LevelDatas", 7.0f);
     generator->m_AngleMinMax = {-30.0f, 30.0f};
-    const std::pair<int32_t, int32_t> levels[] = {{0, 2}, {1, 3}, {2, 3}, {3, 4}, {9, 4}, {10, 5}, {29, 5}, {30, 5}, {120, 5}, {1, 3}};
+    const std::pair<int32_t, int32_t> levels[] = {{0, 2}, {1, 3}, {2, 3}, {3, 4}, {9, 4}, {10, 4}, {29, 4}, {30, 4}, {120, 4}, {1, 3}};
     for (auto [level, arenas] : levels)
     {
         generator->GenerateLevel(level);
