@@ -54,10 +54,10 @@ Heard PlayAndListen(const fs::path& dir, bool sound, bool music)
         << "{\"entries\":{\"SoundOn\":" << (sound ? 1 : 0) << ",\"MusicOn\":" << (music ? 1 : 0)
         << "},\"format\":\"varnock-preferences\",\"version\":1}";
     // Play, then a one-second charge released into the arena.
-    std::ofstream(dir / "play.txt") << "0.10 down 270 728\n0.15 up 270 728\n0.40 down 270 600\n1.40 up 270 600\n";
+    std::ofstream(dir / "play.txt") << "0.10 down 270 630\n0.15 up 270 630\n0.40 down 270 600\n1.40 up 270 600\n";
     const std::string command = "ALSOFT_CONF=" + (dir / "alsoft.conf").string() +
                                 " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 2048x2048x24\" " + VARNOCK_EXECUTABLE +
-                                " play --width 540 --height 960 --frames 180 --random 7 --data-dir " + (dir / "data").string() +
+                                " play --width 540 --height 960 --frames 480 --random 7 --data-dir " + (dir / "data").string() +
                                 " --script " + (dir / "play.txt").string() + " 2>&1";
     Heard heard;
     heard.log = Shell(command);
@@ -80,7 +80,8 @@ TEST(PlaySound, AScriptedShotIsHeardThroughTheMixerAndTheSwitchesSilenceIt)
     if (effects.log.find("audio: OpenAL") == std::string::npos)
         GTEST_SKIP() << "no OpenAL device opened with the wave-file driver:\n" << effects.log;
     std::printf("heard: %.2f s of output, peak %.3f, sounding %.2f s\n", effects.seconds, effects.peak, effects.sounding);
-    // 180 frames at the display's rate: at least the scripted 1.4 s, and sound in them.
+    // 480 frames at the display's rate (or as fast as a display without one allows): past the scripted
+    // 1.4 s and the shot 0.6 s after it, with sound in them.
     EXPECT_GT(effects.seconds, 1.4) << effects.log;
     EXPECT_GT(effects.peak, 0.05) << "the button, the shot and the fight are heard";
     // The button's click (0.15 s) to the shot (released at 1.4 s, fired 0.6 s later) and the fight
