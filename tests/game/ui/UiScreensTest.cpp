@@ -12,6 +12,7 @@
 #include "game/economy/MultiplierSlotMachineUI.h"
 #include "game/economy/RandomMultiplier.h"
 #include "game/flow/Progression.h"
+#include "game/level/PersistentObjectiveManager.h"
 #include "game/services/NoAdsQuenbyServices.h"
 #include "game/services/Quenby.h"
 #include "game/ui/SettingsMenuControl.h"
@@ -346,7 +347,7 @@ TEST_F(UiScreens, AScreenShownLateSitsWhereItsPrefabPlacesIt)
     EXPECT_EQ(checked, 2);
 }
 
-// Milestones at 100, 400, 1000 kills (KillMilestones), measured from 0. The bar fills from the total before the
+// Milestones at 100, 400, 1000 kills (the test's own gaps 100, 300, 600), measured from 0. The bar fills from the total before the
 // level to the total after it, against the milestone that was next before the level, and stops at
 // 100 % when the level reaches it; the main menu then shows the bonus level full.
 struct FillCase
@@ -363,6 +364,8 @@ TEST_P(ProgressionFill, RunsFromTheTotalBeforeToTheTotalAfter)
 {
     engine::PlayerPrefs::SetInt("KillCount", GetParam().before);
     Frame();
+    ASSERT_NE(PersistentObjectiveManager::Instance(), nullptr);
+    PersistentObjectiveManager::Instance()->m_MileStones = {100, 300, 600};
     PressPlay();
     Mode().KillCount = GetParam().kills;
     Mode().EndGame(true);
@@ -395,6 +398,8 @@ TEST_F(UiScreens, WithTheBonusLevelPendingTheMenuBarIsFull)
 {
     engine::PlayerPrefs::SetInt("KillCount", 90);
     Frame();
+    ASSERT_NE(PersistentObjectiveManager::Instance(), nullptr);
+    PersistentObjectiveManager::Instance()->m_MileStones = {100, 300, 600};
     PressPlay();
     Mode().KillCount = 15;
     Mode().EndGame(true);
