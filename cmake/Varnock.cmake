@@ -1,8 +1,10 @@
 # Shared build settings. Every target of ours calls varnock_target(<name>).
 
 if(VARNOCK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # GCC's "undefined" leaves out float-cast-overflow: a nan or huge float turned into an int would
+  # pass unseen.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Warnings (and, in the dev preset, errors) apply to our own targets only, never to system headers.
