@@ -9,6 +9,8 @@ jobs=$(nproc)
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# A short soak of the whole game under the sanitizers: a few levels by each bot.
+bash scripts/soak.sh 6
 
 # emcc needs Debian's acorn on node's module path (the web preset sets it for cmake; this is for
 # anything else that runs emcc).

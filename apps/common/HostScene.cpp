@@ -1,4 +1,5 @@
 #include "apps/common/HostScene.h"
+#include "game/devtools/UiSandbox.h"
 
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
@@ -29,9 +30,9 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
 {
     const std::string& sandbox = options.sandbox;
     if (!sandbox.empty() && sandbox != "render" && sandbox != "shooter" && sandbox != "level" && sandbox != "ads" &&
-        sandbox != "pushable")
+        sandbox != "pushable" && sandbox != "ui")
     {
-        error = "no sandbox \"" + sandbox + "\" (render, shooter, level, ads or pushable)";
+        error = "no sandbox \"" + sandbox + "\" (render, shooter, level, ads, pushable or ui)";
         return nullptr;
     }
     {
@@ -65,6 +66,21 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
         m_Game = GameScene::Build(m_Scene, m_Loop, game, error);
         if (!m_Game)
             error = "the game cannot start: " + error;
+        return m_Game != nullptr;
+    }
+    if (sandbox == "ui")
+    {
+        devtools::UiSandboxOptions ui;
+        ui.contentFolder = options.contentFolder;
+        ui.houseAdverts = options.houseAdverts;
+        if (!devtools::ParseUiSandboxScreen(options.screen, ui.screen))
+        {
+            error = "no interface screen \"" + options.screen + "\" (menu, settings, hud, success or failure)";
+            return false;
+        }
+        m_Game = devtools::BuildUiSandbox(m_Scene, m_Loop, ui, error);
+        if (!m_Game)
+            error = "the interface sandbox cannot start: " + error;
         return m_Game != nullptr;
     }
     if (sandbox == "ads")

@@ -34,13 +34,14 @@ namespace varnock
 struct HostSceneOptions
 {
     std::string contentFolder = "content";
-    std::string sandbox;       // empty: the game; else render | shooter | level | ads | pushable
+    std::string sandbox;       // empty: the game; else render | shooter | level | ads | pushable | ui
     int units = 2000;          // the render sandbox's crowd
     unsigned randomState = 1;  // the shared Random's seed
     int environment = 0;       // the shooter, level and pushable sandboxes' scenery variant
     int level = 10;            // the level sandbox's player level
     bool follow = false;       // the level sandbox: the follow camera instead of the view from above
     int skin = 0;              // the shooter sandbox's launcher skin
+    std::string screen = "menu"; // the interface sandbox's screen: menu | settings | hud | success | failure
     bool houseAdverts = true;  // the game: the publisher's house adverts (off for bots and replays)
 };
 

@@ -47,12 +47,13 @@ struct PlayOptions
     int height = 960;
     int units = 2000;
     float frameTime = 1.0f / 60.0f;
-    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads | level
+    std::string sandbox;            // empty: the game; else a devtools sandbox: render | shooter | ads | level | pushable | ui
     std::string dataDir;            // the preferences and analytics folder; empty: the user's
     int environment = 0;            // the shooter and level sandboxes' scenery variant, as the debug panel sets it
     int skin = 0;                   // the shooter sandbox's launcher skin, as the debug panel sets it
     int level = 10;                 // the level sandbox's player level
     bool follow = false;            // the level sandbox: the follow camera instead of the view from above
+    std::string screen = "menu";    // the interface sandbox's screen: menu | settings | hud | success | failure
     std::string record;             // the game: record the session into this file (fixed frame time)
 };
 int RunPlay(const PlayOptions& options, const char* argv0);

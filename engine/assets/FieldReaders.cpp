@@ -187,8 +187,11 @@ bool ReadNumbers(float* out, int count, bool whole, const json& j, ReadContext& 
         PointerScope at(c, static_cast<std::size_t>(i));
         if (whole)
         {
+            // Whole numbers travel through a float here: beyond 2^24 it would round them, and
+            // INT_MAX would round up past what an int holds when turned back.
+            constexpr int64_t kExact = int64_t{1} << 24;
             int64_t v = 0;
-            ok = ReadInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), j[i], c) && ok;
+            ok = ReadInteger(v, -kExact, kExact, j[i], c) && ok;
             out[i] = static_cast<float>(v);
         }
         else

@@ -120,7 +120,7 @@ public:
 
     // ---- figures ----
     int BodyCount() const;
-    int ContactPairCount() const { return static_cast<int>(m_Pairs.size()); }
+    int ContactPairCount() const { return static_cast<int>(m_Pairs.size() / 2); } // two indices a pair
 
     // Internal: component registration (called from the components' hooks).
     void RegisterBody(Rigidbody* body);
@@ -191,6 +191,7 @@ private:
     void BuildDynamicGrid();
     void BuildStaticGrid();
     void SolveContacts();
+    void ContainInStatics();
     void WriteTransforms();
     void GatherTriggers();
 

@@ -60,6 +60,7 @@ void RectTransform::InvalidateParts() { ++Generation(); }
 void RectTransform::Awake()
 {
     InvalidateParts();
+    m_Woken = true;
     // A new element (from content, or added in code) puts its pivot at its anchored position; a
     // copy of a live element keeps the local position it was copied with.
     if (!m_Anchored)
@@ -184,6 +185,8 @@ void RectTransform::Place(Vector2 anchored)
 
 void RectTransform::SyncToParent()
 {
+    if (!m_Woken)
+        return;
     const Vector2 point = ComputeAnchorPoint();
     if (!AnchoredToCurrentParent())
     {

@@ -131,6 +131,9 @@ private:
     Vector2 m_AnchorPoint{0.0f, 0.0f};
     Handle m_AnchorParent; // the parent Transform's handle; empty for a root
     bool m_Anchored = false;
+    // Awake has run: an element that has not woken yet (an inactive screen) is left to its Awake,
+    // which places it from content; a layout pass over it must not take its unset local position.
+    bool m_Woken = false;
     // The anchored position a new element takes when it wakes ("anchoredPosition" in content).
     Vector2 m_ContentAnchoredPosition{0.0f, 0.0f};
 

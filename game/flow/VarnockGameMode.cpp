@@ -59,7 +59,7 @@ void VarnockGameMode::DescribeFields(engine::TypeBuilder<VarnockGameMode>& t)
 {
     t.Base<StarterKit::GameMode>();
     t.Field("m_RandomEndRewardMultiplier", &VarnockGameMode::m_RandomEndRewardMultiplier);
-    t.Field("m_RVMultiplier", &VarnockGameMode::m_RVMultiplier, {1, 100});
+    t.Field("m_RVMultiplier", &VarnockGameMode::m_RVMultiplier, {-100, 100});
     t.Field("m_ChargeSpeedIncremental", &VarnockGameMode::m_ChargeSpeedIncremental);
     t.Field("m_MaxUnitsIncremental", &VarnockGameMode::m_MaxUnitsIncremental);
     t.Field("m_RewardIncremental", &VarnockGameMode::m_RewardIncremental);

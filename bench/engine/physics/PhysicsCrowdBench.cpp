@@ -10,8 +10,16 @@
 // Rigidbody and a SphereCollider, a component doing the work in FixedUpdate, the frame loop
 // ticking. Box2D runs the same work on its bodies, 8 velocity and 3 position iterations.
 //
-// After the timed steps, both report the mean penetration between touching units (pairs closer
-// than 0.8) over 10 more steps, so speed is never bought by letting units sink into each other.
+// Both engines run the same steps: the same warm-up (30 game seconds, long enough for the crowd to
+// pile up into its jammed steady state), then the same timed window, in alternating slices of 25
+// steps (ours, Box2D, ours, ...), so both are timed on the same crowd at the same moments and
+// under the same machine load. After the window both report the same penetration statistics
+// over 10 more steps (a snapshot after each): the mean overlap of touching pairs (closer than
+// 0.8), the worst pair, and the pairs deeper than 0.4 (half a diameter) per snapshot, so speed is
+// never bought by letting units sink into each other.
+//
+// The pressure workload: every unit driven straight outward at 15, 30 and 60 m/s against the
+// walls, 150 steps; a unit whose centre ever passes the middle of a wall counts as escaped.
 //
 // Command: build/release/bench/engine/physics/bench_physics
 #include "engine/core/Core.h"
@@ -31,6 +39,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -41,7 +50,10 @@ constexpr float kRadius = 0.4f;
 constexpr float kSpeed = 6.0f;
 constexpr float kStep = 0.02f;
 constexpr int kUnitLayer = 8;
-constexpr int kWarmUpSteps = 50;
+constexpr int kWarmUpSteps = 1500; // 30 game seconds
+constexpr int kTimedSteps = 200;
+constexpr int kSlice = 25;
+constexpr int kPressureSteps = 150;
 constexpr float kPi = 3.14159265358979f;
 
 float ArenaRadius(int n) { return 25.0f * std::sqrt(static_cast<float>(n) / 1000.0f); }
@@ -113,6 +125,12 @@ struct Steering
     }
 };
 
+Vector2 Outward(Vector2 p, float speed)
+{
+    const float l = std::sqrt(p.x * p.x + p.y * p.y);
+    return l > 1e-6f ? p * (speed / l) : Vector2{speed, 0.0f};
+}
+
 std::vector<Vector2> StartPositions(int n)
 {
     Draws d(12345u);
@@ -122,13 +140,21 @@ std::vector<Vector2> StartPositions(int n)
     return p;
 }
 
-// Mean overlap of touching pairs (centres closer than a diameter), by a plain grid.
-double MeanPenetration(const std::vector<Vector2>& p)
+struct Penetration
+{
+    double mean = 0.0;  // of touching pairs
+    double worst = 0.0; // the deepest pair
+    double deep = 0.0;  // pairs deeper than half a diameter
+};
+
+// Overlap statistics of one snapshot, by a plain grid.
+Penetration Measure(const std::vector<Vector2>& p)
 {
     const float cell = 2.0f * kRadius;
     std::map<std::pair<int, int>, std::vector<int>> grid;
     for (int i = 0; i < static_cast<int>(p.size()); ++i)
         grid[{static_cast<int>(std::floor(p[i].x / cell)), static_cast<int>(std::floor(p[i].y / cell))}].push_back(i);
+    Penetration out;
     double sum = 0.0;
     long pairs = 0;
     for (int i = 0; i < static_cast<int>(p.size()); ++i)
@@ -147,35 +173,61 @@ double MeanPenetration(const std::vector<Vector2>& p)
                         const float dist = std::sqrt(d.x * d.x + d.y * d.y);
                         if (dist < 2.0f * kRadius)
                         {
-                            sum += 2.0f * kRadius - dist;
+                            const double depth = 2.0f * kRadius - dist;
+                            sum += depth;
                             ++pairs;
+                            out.worst = std::max(out.worst, depth);
+                            out.deep += depth > kRadius ? 1.0 : 0.0;
                         }
                     }
             }
     }
-    return pairs ? sum / static_cast<double>(pairs) : 0.0;
+    out.mean = pairs ? sum / static_cast<double>(pairs) : 0.0;
+    return out;
 }
 
-// Mean of the penetration after each of 10 further steps (one snapshot is noisy).
+// Over 10 further steps, a snapshot after each: mean of the means, the worst of all, mean count
+// of deep pairs.
 template <class Crowd>
-double PenetrationOverSteps(Crowd& crowd)
+Penetration PenetrationOverSteps(Crowd& crowd)
 {
-    double sum = 0.0;
+    Penetration total;
     for (int i = 0; i < 10; ++i)
     {
         crowd.Tick();
-        sum += MeanPenetration(crowd.Positions());
+        const Penetration one = Measure(crowd.Positions());
+        total.mean += one.mean / 10.0;
+        total.deep += one.deep / 10.0;
+        total.worst = std::max(total.worst, one.worst);
     }
-    return sum / 10.0;
+    return total;
 }
+
+// Units whose centre ever passed the middle of a wall, since the count began.
+struct EscapeCount
+{
+    std::vector<bool> out;
+    int count = 0;
+    void Add(const std::vector<Vector2>& p, float R)
+    {
+        out.resize(p.size(), false);
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (!out[i] && p[i].x * p[i].x + p[i].y * p[i].y > (R + 0.5f) * (R + 0.5f))
+            {
+                out[i] = true;
+                ++count;
+            }
+    }
+};
 
 struct Result
 {
     double msPerStep = 0.0;
-    double penetration = 0.0;
+    Penetration penetration;
     double allocationsPerStep = 0.0;
 };
 std::map<std::pair<int, bool>, Result> g_Ours, g_Box2D;
+std::map<std::pair<int, int>, int> g_OurEscapes, g_Box2DEscapes; // (N, speed) -> units
 
 // ---- our engine ------------------------------------------------------------------------------
 
@@ -191,6 +243,7 @@ public:
     std::array<Collider*, 1> first{};
     std::array<Collider*, 50> boxHits{};
     long hits = 0;
+    float pressure = 0.0f; // > 0: every unit driven straight outward at this speed, no queries
 
     void FixedUpdate() override
     {
@@ -198,9 +251,11 @@ public:
         for (int i = 0; i < n; ++i)
         {
             const Vector3 p = units[static_cast<std::size_t>(i)]->position();
-            const Vector2 v = steering.Velocity(i, {p.x, p.z});
+            const Vector2 v = pressure > 0.0f ? Outward({p.x, p.z}, pressure) : steering.Velocity(i, {p.x, p.z});
             units[static_cast<std::size_t>(i)]->SetVelocity({v.x, 0.0f, v.y});
         }
+        if (pressure > 0.0f)
+            return;
         const uint32_t mask = 1u << kUnitLayer;
         for (int q = 0; q < 100; ++q)
         {
@@ -274,34 +329,6 @@ struct OurCrowd
     }
 };
 
-void BM_Varnock(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    const bool contacts = state.range(1) != 0;
-    auto crowd = std::make_unique<OurCrowd>(n, contacts);
-    for (int i = 0; i < kWarmUpSteps; ++i)
-        crowd->Tick();
-    long steps = 0;
-    bench::AllocationScope allocations;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        crowd->Tick();
-        ++steps;
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    const uint64_t allocated = allocations.Count();
-    Result r;
-    r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
-    r.allocationsPerStep = static_cast<double>(allocated) / static_cast<double>(steps);
-    r.penetration = PenetrationOverSteps(*crowd);
-    g_Ours[{n, contacts}] = r;
-    state.counters["ms_per_step"] = r.msPerStep;
-    state.counters["penetration"] = r.penetration;
-    state.counters["allocs_per_step"] = r.allocationsPerStep;
-    benchmark::DoNotOptimize(crowd->driver->hits);
-}
-
 // ---- Box2D -----------------------------------------------------------------------------------
 
 struct Box2DCrowd
@@ -312,6 +339,7 @@ struct Box2DCrowd
     int cursor = 0;
     int step = 0;
     long hits = 0;
+    float pressure = 0.0f; // as on our side
 
     Box2DCrowd(int n, bool contacts)
     {
@@ -390,8 +418,13 @@ struct Box2DCrowd
         for (int i = 0; i < n; ++i)
         {
             const b2Vec2 p = units[static_cast<std::size_t>(i)]->GetPosition();
-            const Vector2 v = steering.Velocity(i, {p.x, p.y});
+            const Vector2 v = pressure > 0.0f ? Outward({p.x, p.y}, pressure) : steering.Velocity(i, {p.x, p.y});
             units[static_cast<std::size_t>(i)]->SetLinearVelocity(b2Vec2(v.x, v.y));
+        }
+        if (pressure > 0.0f)
+        {
+            world.Step(kStep, 8, 3);
+            return;
         }
         auto sphere = [&](b2Vec2 c, float r, int capacity) {
             SphereQuery q;
@@ -435,48 +468,109 @@ struct Box2DCrowd
     }
 };
 
-void BM_Box2D(benchmark::State& state)
+// ---- the runs ----------------------------------------------------------------------------
+
+// Both engines over the same warm-up and the same timed steps, in alternating slices.
+void BM_Compare(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool contacts = state.range(1) != 0;
-    auto crowd = std::make_unique<Box2DCrowd>(n, contacts);
-    for (int i = 0; i < kWarmUpSteps; ++i)
-        crowd->Tick();
-    long steps = 0;
-    bench::AllocationScope allocations;
-    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        crowd->Tick();
-        ++steps;
+        auto ours = std::make_unique<OurCrowd>(n, contacts);
+        auto theirs = std::make_unique<Box2DCrowd>(n, contacts);
+        for (int i = 0; i < kWarmUpSteps; ++i)
+        {
+            ours->Tick();
+            theirs->Tick();
+        }
+        double oursMs = 0.0, theirsMs = 0.0;
+        uint64_t allocated = 0;
+        for (int done = 0; done < kTimedSteps; done += kSlice)
+        {
+            {
+                bench::AllocationScope allocations;
+                const auto t0 = std::chrono::steady_clock::now();
+                for (int i = 0; i < kSlice; ++i)
+                    ours->Tick();
+                oursMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                allocated += allocations.Count();
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSlice; ++i)
+                theirs->Tick();
+            theirsMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        Result o, b;
+        o.msPerStep = oursMs / kTimedSteps;
+        o.allocationsPerStep = static_cast<double>(allocated) / kTimedSteps;
+        b.msPerStep = theirsMs / kTimedSteps;
+        o.penetration = PenetrationOverSteps(*ours);
+        b.penetration = PenetrationOverSteps(*theirs);
+        g_Ours[{n, contacts}] = o;
+        g_Box2D[{n, contacts}] = b;
+        state.counters["ours_ms"] = o.msPerStep;
+        state.counters["box2d_ms"] = b.msPerStep;
+        state.counters["ratio"] = b.msPerStep / o.msPerStep;
+        benchmark::DoNotOptimize(ours->driver->hits);
+        benchmark::DoNotOptimize(theirs->hits);
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    Result r;
-    r.msPerStep = std::chrono::duration<double, std::milli>(t1 - t0).count() / static_cast<double>(steps);
-    r.allocationsPerStep = static_cast<double>(allocations.Count()) / static_cast<double>(steps);
-    r.penetration = PenetrationOverSteps(*crowd);
-    g_Box2D[{n, contacts}] = r;
-    state.counters["ms_per_step"] = r.msPerStep;
-    state.counters["penetration"] = r.penetration;
-    benchmark::DoNotOptimize(crowd->hits);
+}
+
+// Every unit driven outward; units that got past the walls, on both engines.
+void BM_Pressure(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int speed = static_cast<int>(state.range(1));
+    const float R = ArenaRadius(n);
+    for (auto _ : state)
+    {
+        OurCrowd ours(n, true);
+        ours.driver->pressure = static_cast<float>(speed);
+        Box2DCrowd theirs(n, true);
+        theirs.pressure = static_cast<float>(speed);
+        EscapeCount ourEscapes, theirEscapes;
+        for (int i = 0; i < kPressureSteps; ++i)
+        {
+            ours.Tick();
+            theirs.Tick();
+            ourEscapes.Add(ours.Positions(), R);
+            theirEscapes.Add(theirs.Positions(), R);
+        }
+        g_OurEscapes[{n, speed}] = ourEscapes.count;
+        g_Box2DEscapes[{n, speed}] = theirEscapes.count;
+        state.counters["ours_escaped"] = ourEscapes.count;
+        state.counters["box2d_escaped"] = theirEscapes.count;
+    }
 }
 
 const std::vector<int64_t> kSizes = {500, 1000, 2000, 5000, 10000};
+const std::vector<int64_t> kPressureSizes = {1000, 5000};
+const std::vector<int64_t> kPressureSpeeds = {15, 30, 60};
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (int contacts : {1, 0})
         for (int64_t n : kSizes)
             b->Args({n, contacts});
-    b->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
-BENCHMARK(BM_Varnock)->Apply(Sizes);
-BENCHMARK(BM_Box2D)->Apply(Sizes);
+void Pressures(benchmark::internal::Benchmark* b)
+{
+    for (int64_t n : kPressureSizes)
+        for (int64_t v : kPressureSpeeds)
+            b->Args({n, v});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(BM_Compare)->Apply(Sizes);
+BENCHMARK(BM_Pressure)->Apply(Pressures);
 
 void PrintTable()
 {
-    std::printf("\n%-8s %-9s %12s %12s %8s %12s %12s %14s\n", "N", "contacts", "ours ms", "Box2D ms", "ratio",
-                "ours pen", "Box2D pen", "ours allocs");
+    std::printf("\n%d warm-up steps, then %d timed steps each in slices of %d, alternating\n", kWarmUpSteps,
+                kTimedSteps, kSlice);
+    std::printf("%-7s %-8s %9s %9s %7s | %-22s | %-22s | %7s\n", "N", "contacts", "ours ms", "Box2D ms", "ratio",
+                "ours pen mean/max/deep", "Box2D pen mean/max/deep", "allocs");
     for (int contacts : {1, 0})
         for (int64_t n : kSizes)
         {
@@ -485,28 +579,46 @@ void PrintTable()
                 continue;
             const Result& o = g_Ours[key];
             const Result& b = g_Box2D[key];
-            std::printf("%-8lld %-9s %12.4f %12.4f %7.1fx %12.4f %12.4f %14.2f\n", static_cast<long long>(n),
-                        contacts ? "on" : "off", o.msPerStep, b.msPerStep, b.msPerStep / o.msPerStep, o.penetration,
-                        b.penetration, o.allocationsPerStep);
+            std::printf("%-7lld %-8s %9.4f %9.4f %6.1fx | %6.4f %6.3f %7.1f | %6.4f %6.3f %7.1f | %7.2f\n",
+                        static_cast<long long>(n), contacts ? "on" : "off", o.msPerStep, b.msPerStep,
+                        b.msPerStep / o.msPerStep, o.penetration.mean, o.penetration.worst, o.penetration.deep,
+                        b.penetration.mean, b.penetration.worst, b.penetration.deep, o.allocationsPerStep);
         }
-    std::printf("(allocations counted through operator new; Box2D allocates with malloc and is not counted)\n\n");
+    std::printf("(allocations counted through operator new in our slices; Box2D allocates with malloc)\n");
+    for (const auto& [key, escaped] : g_OurEscapes)
+        std::printf("pressure N=%d at %d m/s: escaped ours %d, Box2D %d\n", key.first, key.second, escaped,
+                    g_Box2DEscapes[key]);
+    std::printf("\n");
 }
 
 void RecordGoals()
 {
-    char buf[128];
-    if (g_Ours.count({5000, true}) && g_Box2D.count({5000, true}))
+    char buf[160];
+    for (int64_t n64 : kSizes)
     {
-        const Result& o = g_Ours[{5000, true}];
-        const Result& b = g_Box2D[{5000, true}];
+        const int n = static_cast<int>(n64);
+        if (!g_Ours.count({n, true}))
+            continue;
+        const Result& o = g_Ours[{n, true}];
+        const Result& b = g_Box2D[{n, true}];
         const double ratio = b.msPerStep / o.msPerStep;
         std::snprintf(buf, sizeof buf, "%.1fx (%.3f ms vs Box2D %.3f ms)", ratio, o.msPerStep, b.msPerStep);
-        bench::RecordTarget("speed vs Box2D, contacts on, N=5000", buf, ">= 5x", ratio >= 5.0);
-        const double pen = o.penetration / b.penetration;
-        std::snprintf(buf, sizeof buf, "%.2fx (%.4f vs Box2D %.4f)", pen, o.penetration, b.penetration);
-        bench::RecordTarget("mean penetration vs Box2D, contacts on, N=5000", buf, "<= 1.5x", pen <= 1.5);
+        bench::RecordTarget("speed vs Box2D, contacts on, N=" + std::to_string(n), buf, ">= 5x", ratio >= 5.0);
     }
-    if (g_Ours.count({10000, false}) && g_Box2D.count({10000, false}))
+    for (int64_t n64 : kSizes)
+    {
+        const int n = static_cast<int>(n64);
+        if (!g_Ours.count({n, true}))
+            continue;
+        const Penetration& o = g_Ours[{n, true}].penetration;
+        const Penetration& b = g_Box2D[{n, true}].penetration;
+        const double worst = o.worst / b.worst;
+        std::snprintf(buf, sizeof buf, "%.2fx (%.3f vs Box2D %.3f; deeper than 0.4: %.1f vs %.1f a snapshot)",
+                      worst, o.worst, b.worst, o.deep, b.deep);
+        bench::RecordTarget("worst overlap vs Box2D, contacts on, N=" + std::to_string(n), buf, "<= 1.5x",
+                            worst <= 1.5);
+    }
+    if (g_Ours.count({10000, false}))
     {
         const Result& o = g_Ours[{10000, false}];
         const Result& b = g_Box2D[{10000, false}];
@@ -514,12 +626,23 @@ void RecordGoals()
         std::snprintf(buf, sizeof buf, "%.1fx (%.3f ms vs Box2D %.3f ms)", ratio, o.msPerStep, b.msPerStep);
         bench::RecordTarget("speed vs Box2D, contacts off, N=10000", buf, ">= 20x", ratio >= 20.0);
     }
+    if (!g_OurEscapes.empty())
+    {
+        int worst = 0, theirs = 0;
+        for (const auto& [key, escaped] : g_OurEscapes)
+        {
+            worst = std::max(worst, escaped);
+            theirs = std::max(theirs, g_Box2DEscapes[key]);
+        }
+        std::snprintf(buf, sizeof buf, "%d (worst of %zu pressures; Box2D %d)", worst, g_OurEscapes.size(), theirs);
+        bench::RecordTarget("units escaped under pressure, 15..60 m/s", buf, "0 at every pressure", worst == 0);
+    }
     for (bool contacts : {true, false})
         if (g_Ours.count({1000, contacts}) && g_Ours.count({10000, contacts}))
         {
             const double growth =
                 (g_Ours[{10000, contacts}].msPerStep / 10000.0) / (g_Ours[{1000, contacts}].msPerStep / 1000.0);
-            std::snprintf(buf, sizeof buf, "%.2f (cost per unit at N=10000 / at N=1000)", growth);
+            std::snprintf(buf, sizeof buf, "%.2f (cost per unit at N=10000 / at N=1000, same game time)", growth);
             bench::RecordTarget(std::string("linear growth, contacts ") + (contacts ? "on" : "off"), buf, "<= 1.20",
                                 growth <= 1.20);
         }

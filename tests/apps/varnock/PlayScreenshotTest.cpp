@@ -179,10 +179,10 @@ TEST_F(PlayScreenshot, TheGameOpensInItsMainMenuAndPlayStartsAnArena)
     ASSERT_EQ(menuImage.width, 540);
     EXPECT_GT(count(menuImage, yellow), 0.06) << "the PLAY button is missing";
 
-    // A tap on PLAY (bottom centre), then a one-second hold in the arena and a release.
+    // A tap on PLAY (the lower third, centred), then a one-second hold in the arena and a release.
     const fs::path arena = dir / "arena.png";
     const fs::path script = dir / "play.txt";
-    std::ofstream(script) << "0.10 down 270 728\n0.15 up 270 728\n0.40 down 270 600\n1.40 up 270 600\n";
+    std::ofstream(script) << "0.10 down 270 630\n0.15 up 270 630\n0.40 down 270 600\n1.40 up 270 600\n";
     ASSERT_EQ(Play("--screenshot " + arena.string() + " --frames 130 --random 7 --script " + script.string(), dir, output),
               0)
         << output;

@@ -65,6 +65,7 @@ const Case kCases[] = {
     {"m_Size", "[1, 2]", nullptr, "", [](const TestMover& m) { return m.m_Size.y == 2.0f; }},
     {"m_Cell", "[1, 2]", nullptr, "", [](const TestMover& m) { return m.m_Cell.x == 1 && m.m_Cell.y == 2; }},
     {"m_Cell", "[1.5, 2]", "the number 1.5", "/0", nullptr},
+    {"m_Cell", "[2147483647, 0]", "the number 2147483647, out of range", "/0", nullptr},
     {"m_Turn", "[0, 90, 0]", nullptr, "",
      [](const TestMover& m) { return std::fabs((m.m_Turn * Vector3(0, 0, 1)).x - 1.0f) < 1e-5f; }},
     {"m_Pair", "[1, 2, 3]", "an array of 3 elements", "", nullptr},

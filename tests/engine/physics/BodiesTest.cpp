@@ -37,7 +37,6 @@ struct TunnelCase
     CollisionDetectionMode mode;
     float speed;    // units per second; 0.02 s steps
     bool rewritten; // velocity written again every step, as crowd code does
-    bool expectStopped;
 };
 
 class Tunnelling : public ::testing::TestWithParam<TunnelCase>
@@ -58,22 +57,19 @@ TEST_P(Tunnelling, FastSphereAgainstAThinWall)
         d->onFixed = [rb, &c] { rb->SetVelocity({c.speed, 0, 0}); };
     }
     s.Steps(20);
-    if (c.expectStopped)
-    {
-        EXPECT_LT(Pos(rb).x, -0.1f - 0.25f + 0.01f) << "in front of the wall, touching it";
-        EXPECT_GT(Pos(rb).x, -0.1f - 0.25f - 0.05f);
-    }
-    else
-        EXPECT_GT(Pos(rb).x, 0.1f) << "a discrete sphere this fast steps over the wall";
+    // Continuous or not: a static wall is never stepped over.
+    EXPECT_LT(Pos(rb).x, -0.1f - 0.25f + 0.01f) << "in front of the wall, touching it";
+    EXPECT_GT(Pos(rb).x, -0.1f - 0.25f - 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tunnelling,
-    ::testing::Values(TunnelCase{"ContinuousOnce", CollisionDetectionMode::Continuous, 150.0f, false, true},
-                      TunnelCase{"ContinuousRewritten", CollisionDetectionMode::Continuous, 150.0f, true, true},
-                      TunnelCase{"ContinuousJustOverOneStep", CollisionDetectionMode::Continuous, 40.0f, true, true},
-                      TunnelCase{"DiscreteSlow", CollisionDetectionMode::Discrete, 5.0f, true, true},
-                      TunnelCase{"DiscreteFast", CollisionDetectionMode::Discrete, 150.0f, false, false}),
+    ::testing::Values(TunnelCase{"ContinuousOnce", CollisionDetectionMode::Continuous, 150.0f, false},
+                      TunnelCase{"ContinuousRewritten", CollisionDetectionMode::Continuous, 150.0f, true},
+                      TunnelCase{"ContinuousJustOverOneStep", CollisionDetectionMode::Continuous, 40.0f, true},
+                      TunnelCase{"DiscreteSlow", CollisionDetectionMode::Discrete, 5.0f, true},
+                      TunnelCase{"DiscreteFast", CollisionDetectionMode::Discrete, 150.0f, false},
+                      TunnelCase{"DiscreteFastRewritten", CollisionDetectionMode::Discrete, 150.0f, true}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Bodies, ContinuousSphereStopsAtAThinRotatedWallAndAtAStaticSphere)

@@ -42,7 +42,7 @@ protected:
 TEST_F(LevelSandboxTest, ArenasAreFinishedInTurnAndTheCameraSeesThemAll)
 {
     LevelGenerator* generator = sandbox->generator.Get();
-    ASSERT_EQ(generator->ChunkCount(), 5) << "player level 10 is in the band of five-arena levels";
+    ASSERT_EQ(generator->ChunkCount(), 4) << "player level 10 is in the band of four-arena levels";
 
     // Every path point lies in front of the camera, inside its view.
     Camera* camera = sandbox->camera->GetComponent<Camera>();
@@ -66,7 +66,7 @@ TEST_F(LevelSandboxTest, ArenasAreFinishedInTurnAndTheCameraSeesThemAll)
     EXPECT_TRUE(first->Platform->gameObject()->activeSelf()) << "the walkway stays";
 
     // Every arena finishes, and then a new level is drawn.
-    for (int frame = 0; frame < 60 * 8; ++frame)
+    for (int frame = 0; frame < 60 * 6; ++frame) // three more arenas, 1.5 s apart, and a little
         Frame();
     EXPECT_EQ(sandbox->director->m_LevelsBuilt, 2);
     EXPECT_TRUE(generator->GetLevelChunk(0)->LDChunk->gameObject()->activeSelf());

@@ -91,6 +91,7 @@ TEST_P(EndGameTwice, PaysAndRaisesThePlayerLevelOnce)
     Mode().KillCount = 7;
     Mode().EndGame(GetParam().first);
     Mode().EndGame(GetParam().second);
+    Seconds(7.0f); // the success screen pays the drawn multiplier when its reel stops
     EXPECT_EQ(Mode().GetCurrentPhase(), GetParam().first ? GamePhase::SUCCESS : GamePhase::FAILURE);
     // A win's success panel pays the drawn multiplier on top: base × m in all.
     const int32_t paid = GetParam().first ? 10 * Mode().LastRewardMultiplierAmount() : 10;
@@ -114,6 +115,7 @@ TEST_F(GameSceneFixture, AWonLevelPaysItsBaseThenTheDrawnMultiplierThenTheVideo)
     PressPlay();
     Mode().KillCount = 7;
     Mode().EndGame(true);
+    Seconds(7.0f); // the success screen pays the drawn multiplier when its reel stops
     EXPECT_EQ(Mode().LastRewardMultiplierAmount(), 3);
     EXPECT_EQ(payments, (std::vector<int32_t>{10, 20})) << "the base at the end, the multiplier as the success panel shows";
     EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::CURRENCY_GAIN_KEY, -1), 30);
@@ -130,9 +132,10 @@ TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
     PressPlay();
     Mode().EndGame(true);
     EXPECT_TRUE(Shown("Success"));
-    // Where the layout puts it: 460 of 1920 reference units up from the bottom, on a 960-pixel
-    // screen (a panel first shown in the middle of the game is laid out like the first one).
-    EXPECT_NEAR(CentreOf("Continue Button").y, 230.0f, 1.0f);
+    Seconds(7.0f); // the continue button shows once the reveal is over
+    // Where the layout puts it: its centre 305 of 1920 reference units up from the bottom, on a
+    // 960-pixel screen (a screen first shown in the middle of the game is laid out like the first).
+    EXPECT_NEAR(CentreOf("Continue Button").y, 152.5f, 1.0f);
     Tap(CentreOf("Continue Button"));
     EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 1);

@@ -93,16 +93,16 @@ TEST_F(ShippedLevels, EveryBandBuildsALevelOfItsLength)
     engine::Palette::Clear();
     const LevelDatas* datas = m_Content.Find<LevelDatas>("LevelDatas");
     ASSERT_NE(datas, nullptr);
-    ASSERT_EQ(datas->m_Sequences.size(), 3u);
-    const std::pair<int, int> bands[] = {{0, 3}, {3, 10}, {10, -1}};
-    for (std::size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(datas->m_Sequences.size(), 5u);
+    const std::pair<int, int> bands[] = {{0, 1}, {1, 3}, {3, 10}, {10, 30}, {30, -1}};
+    for (std::size_t i = 0; i < 5; ++i)
     {
         EXPECT_EQ(datas->m_Sequences[i].m_MinLevel, bands[i].first);
         EXPECT_EQ(datas->m_Sequences[i].m_MaxLevel, bands[i].second);
     }
     LevelGenerator* generator = MakeGenerator("LevelDatas", 7.0f);
     generator->m_AngleMinMax = {-30.0f, 30.0f};
-    const std::pair<int32_t, int32_t> levels[] = {{0, 3}, {2, 3}, {3, 4}, {9, 4}, {10, 5}, {40, 5}, {1, 3}};
+    const std::pair<int32_t, int32_t> levels[] = {{0, 2}, {1, 3}, {2, 3}, {3, 4}, {9, 4}, {10, 4}, {29, 4}, {30, 4}, {120, 4}, {1, 3}};
     for (auto [level, arenas] : levels)
     {
         generator->GenerateLevel(level);

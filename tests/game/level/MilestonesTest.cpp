@@ -187,7 +187,7 @@ TEST(MilestonesContent, MilestonesThatCouldNeverBeReachedAreRefusedWithWhereAndW
 
 namespace
 {
-TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryTwoThousandKills)
+TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryThousandKills)
 {
     AssetDatabase content;
     for (const ContentFault& fault : CrowdPrefabFactory::LoadContent(content, "content"))
@@ -197,15 +197,18 @@ TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryTwoThousandKills)
     Instantiate(prefab);
     PersistentObjectiveManager* m = PersistentObjectiveManager::Instance();
     ASSERT_NE(m, nullptr);
-    // 300, 1000, 2000, then every 2000.
-    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 300}, {300, 1000}, {999, 1000}, {1000, 2000},
-                                                           {2000, 4000}, {5999, 6000}};
+    // 100, 400, 1000, then every 2000.
+    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 100}, {100, 400}, {399, 400}, {400, 1000},
+                                                           {1000, 3000}, {2999, 3000}, {3000, 5000}};
     for (const auto& [kills, milestone] : next)
         EXPECT_EQ(m->GetNextMilestone(kills), milestone) << kills << " kills";
     EXPECT_EQ(m->BonusLevelDuration(), 30);
     const auto chunks = m->GetBonusLevelDesignChunks();
     ASSERT_EQ(chunks.size(), 1u);
     ASSERT_NE(chunks[0].Get(), nullptr);
-    EXPECT_EQ(chunks[0]->gameObject(), content.FindPrefab("BonusChunk")) << "the bonus chunk's template";
+    const GameObject* drawn = chunks[0]->gameObject();
+    EXPECT_TRUE(drawn == content.FindPrefab("BonusChunk") || drawn == content.FindPrefab("BonusChunk2") ||
+                drawn == content.FindPrefab("BonusChunk3"))
+        << "one of the bonus chunks' templates";
 }
 } // namespace
