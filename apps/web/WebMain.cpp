@@ -109,6 +109,7 @@ public:
     }
     ~WebHost()
     {
+        WebTestHook::Attach(nullptr);
         m_Scene.reset(); // before the renderer it draws with
         engine::Haptics::SetBackend(nullptr);
     }

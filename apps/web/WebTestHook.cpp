@@ -57,6 +57,25 @@ namespace
 {
 using varnock::web::WebTestHook;
 
+// What the page runs: "game" or the sandbox's name.
+const char* SceneKind()
+{
+    varnock::HostScene* host = WebTestHook::Scene();
+    if (!host)
+        return "none";
+    if (host->Game())
+        return "game";
+    if (host->Shooter())
+        return "shooter";
+    if (host->Level())
+        return "level";
+    if (host->Ads())
+        return "ads";
+    if (host->Pushable())
+        return "pushable";
+    return host->RenderDirector() ? "render" : "none";
+}
+
 // The game's part of the state: phase, crowds, shooter and the main menu's play button.
 std::string GameJson()
 {
@@ -170,13 +189,13 @@ EMSCRIPTEN_KEEPALIVE const char* varnock_test_state()
                   "\"lastRelease\":[%.1f,%.1f],\"firstFrameMs\":%.1f,\"prefsAtStart\":%d,\"fontFaces\":%d,\"hapticsPlayed\":%d,\"lastFrameCpuMs\":%.2f,"
                   "\"canvas\":[%d,%d],\"pixelRatio\":%.3f,\"devicePixelRatio\":%.3f,\"samplesPerPixel\":%d,"
                   "\"storage\":{\"persistent\":%s,\"completedSyncs\":%d,\"failedSyncs\":%d,\"busy\":%s,\"preferenceCopies\":%d},"
-                  "\"samplesFrame\":%llu,\"game\":",
+                  "\"samplesFrame\":%llu,\"scene\":\"%s\",\"game\":",
                   static_cast<unsigned long long>(s.frames), s.presses, s.releases, s.moves, s.lastPress.x,
                   s.lastPress.y, s.lastRelease.x, s.lastRelease.y, s.firstFrameMs, s.prefsAtStart, s.fontFaces, s.hapticsPlayed, s.lastFrameCpuMs,
                   s.canvasWidth, s.canvasHeight, s.pixelRatio, s.devicePixelRatio, s.samplesPerPixel,
                   WebStorage::Persistent() ? "true" : "false", WebStorage::CompletedSyncs(),
                   WebStorage::FailedSyncs(), WebStorage::SyncBusy() ? "true" : "false", WebStorage::PreferenceCopies(),
-                  static_cast<unsigned long long>(s.samplesFrame));
+                  static_cast<unsigned long long>(s.samplesFrame), SceneKind());
     json = buffer;
     json += GameJson();
     auto pixels = [&](const char* name, const auto& list) {

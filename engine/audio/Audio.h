@@ -190,8 +190,8 @@ public:
     // The process-wide system; it starts on the null backend.
     static AudioSystem& Main();
 
-    // Replaces the backend (null installs the null backend), stopping everything; logs the
-    // backend in use once per change.
+    // Replaces the backend (null installs the null backend), stopping everything. The backend in
+    // use is logged once, when it is first used.
     void Install(std::unique_ptr<IAudioBackend> backend);
     IAudioBackend& Backend() const { return *m_Backend; }
     // The OpenAL device when one opens, else null with a warning.
@@ -253,6 +253,7 @@ private:
         bool playing = false;
     };
 
+    void Announce();
     float NextUnit(); // -1..1
     int PickVoice(const AudioClip& clip, const PlayParams& params);
     void StartVoice(int voice);
@@ -272,5 +273,6 @@ private:
     bool m_Suspended = false;
     uint32_t m_Random = 0x9E3779B9u;
     int64_t m_Dropped = 0;
+    bool m_Announced = false;
 };
 } // namespace engine

@@ -23,11 +23,6 @@ AudioSystem::~AudioSystem() = default;
 AudioSystem& AudioSystem::Main()
 {
     static AudioSystem s_Main;
-    static const bool s_Logged = [] {
-        Log::Info(std::string("audio: ") + s_Main.Backend().Name() + " backend");
-        return true;
-    }();
-    (void)s_Logged;
     return s_Main;
 }
 
@@ -55,6 +50,16 @@ void AudioSystem::Install(std::unique_ptr<IAudioBackend> backend)
             m_Backend->Start(c_MusicVoiceBase + i, music.clip->m_Buffer, MusicGainOut(music), 1.0f, true);
     }
     m_Backend->SetListenerGain(m_Suspended ? 0.0f : 1.0f);
+    m_Announced = false;
+}
+
+void AudioSystem::Announce()
+{
+    // Once per backend, when it is first used: a backend installed only to close the last one
+    // says nothing.
+    if (m_Announced)
+        return;
+    m_Announced = true;
     Log::Info(std::string("audio: ") + m_Backend->Name() + " backend");
 }
 
@@ -69,6 +74,7 @@ void AudioSystem::InstallDeviceOrNull()
 
 bool AudioSystem::Prepare(AudioClip& clip)
 {
+    Announce();
     if (clip.m_BufferGeneration == m_Generation)
         return clip.m_Buffer != 0;
     const std::vector<int16_t>& samples = clip.Samples();
@@ -164,6 +170,7 @@ void AudioSystem::StartVoice(int v)
 
 void AudioSystem::Update(float deltaTime)
 {
+    Announce();
     deltaTime = std::max(0.0f, deltaTime);
     m_Backend->Advance(deltaTime);
 

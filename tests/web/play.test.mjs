@@ -1,6 +1,8 @@
 // The game as a phone player meets it: the main menu drawn with its play button, a tap on it
 // starting the level, a hold-drag-release firing a burst, a portrait column in landscape.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
 import { after, before, test } from "node:test";
 import {
   collectErrors,
@@ -8,6 +10,7 @@ import {
   phone,
   playPath,
   readPixels,
+  root,
   startServer,
   state,
   toCanvasCss,
@@ -43,6 +46,25 @@ async function openPlay(options = phone) {
   return { context, page, errors, logs, s };
 }
 
+// The play button's layout as the game scene authors it (a bottom-centre anchor): size and
+// position in reference units, whatever the canvas's scale.
+function authoredPlayButton() {
+  const scene = JSON.parse(readFileSync(path.join(root, "content/scenes/Game.json"), "utf8"));
+  const find = (node) => {
+    if (node.components?.some((c) => c.type === "PlayButton")) return node;
+    for (const child of node.children || []) {
+      const found = find(child);
+      if (found) return found;
+    }
+    return null;
+  };
+  for (const object of scene.objects) {
+    const node = find(object);
+    if (node) return node.components.find((c) => c.type === "RectTransform");
+  }
+  throw new Error("no PlayButton in content/scenes/Game.json");
+}
+
 const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
 
 test("the main menu shows its play button, and a tap on it starts the level", async () => {
@@ -59,6 +81,14 @@ test("the main menu shows its play button, and a tap on it starts the level", as
   assert.ok(Math.abs(x + w / 2 - s.canvas[0] / 2) < 2, `centred: ${s.game.playButton.rect}`);
   assert.ok(y > 0 && y + h < s.canvas[1] / 2, `in the lower half: ${s.game.playButton.rect}`);
   assert.ok(w > s.canvas[0] * 0.4, `wide enough for a thumb: ${w} of ${s.canvas[0]}`);
+  // Where its prefab says, at the canvas's scale: its shape, and its centre's height in button
+  // heights above the bottom edge.
+  const authored = authoredPlayButton();
+  if (authored.anchorMin[1] === 0 && authored.anchorMax[1] === 0) {
+    const [aw, ah] = authored.sizeDelta;
+    assert.ok(Math.abs(w / h - aw / ah) < 0.02, `shape ${w} × ${h}, authored ${aw} × ${ah}`);
+    assert.ok(Math.abs((y + h / 2) / h - authored.anchoredPosition[1] / ah) < 0.02, `height above the bottom: ${y + h / 2} for ${h}`);
+  }
 
   // Drawn: the button's face (beside its label) differs from the scene just outside it.
   const inside = [x + w * 0.08, y + h / 2];

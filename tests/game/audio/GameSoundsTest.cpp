@@ -14,8 +14,14 @@
 #include "game/interactables/Gate.h"
 #include "game/opponents/Opponent.h"
 
+#include "game/crowd/CrowdPrefabFactory.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -270,4 +276,67 @@ TEST_F(GameSoundsTest, ASoundToggleFlipsItsSwitchAndShowsItsState)
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
     EXPECT_FLOAT_EQ(AudioSystem::Main().Volume(SoundCategory::Music), 0.0f);
+}
+
+// Content that names a clip that is not there, or a note that is not one, is refused when it loads,
+// with the file and the JSON pointer.
+TEST(GameSoundsContent, AMissingClipOrABadNoteIsRefusedWithItsFileAndPointer)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"prefabs/GameSounds.json", "{\"asset\": \"Coin\"}", "{\"asset\": \"Coins\"}",
+         "prefabs/GameSounds.json: /root/components/0/m_Coin/m_Clip: a missing asset \"Coins\""},
+        {"prefabs/GameSounds.json", "\"m_PlayMusic\": {\"m_Clip\": {\"asset\": \"PlayMusic\"}",
+         "\"m_PlayMusic\": {\"m_Clip\": {\"asset\": \"Shot\"}",
+         "prefabs/GameSounds.json: /root/components/0/m_PlayMusic/m_Clip: music that does not loop"},
+        {"assets/audio/ReelStop.json", "\"G5 C6\"", "\"G5 H6\"", "assets/audio/ReelStop.json: /layers/1/notes: \"H6\" is not a note"},
+    };
+    for (const Case& c : cases)
+    {
+        const fs::path copy = fs::temp_directory_path() / ("varnock-sound-content-" + std::to_string(::getpid()));
+        fs::remove_all(copy);
+        fs::copy("content", copy, fs::copy_options::recursive);
+        std::ifstream in(copy / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " holds " << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        std::ofstream(copy / c.file) << text;
+
+        engine::AssetDatabase content;
+        const engine::ContentFaults faults = CrowdPrefabFactory::LoadContent(content, copy.string());
+        std::string all;
+        for (const engine::ContentFault& fault : faults)
+            all += fault.ToString() + "\n";
+        EXPECT_NE(all.find(c.fault), std::string::npos) << all;
+        fs::remove_all(copy);
+    }
+}
+
+TEST_F(GameSoundsTest, AFingersReleaseFiresAShotHeardWhenItsUnitsLeave)
+{
+    PressPlay();
+    Seconds(0.5f);
+    Quiet();
+    // A one-second hold, as a player charges, then the release.
+    const Vector2 finger{270.0f, 400.0f};
+    Down(finger);
+    Seconds(1.0f);
+    Up(finger);
+    const Player* player = game->Shooter();
+    const AudioSystem::VoiceState* shot = nullptr;
+    for (const AudioSystem::VoiceState& v : AudioSystem::Main().EffectVoices())
+        if (v.busy && (v.clip->GetName() == std::string("Shot") || v.clip->GetName() == std::string("ChargedShot")))
+            shot = &v;
+    ASSERT_NE(shot, nullptr) << "the release queues the shot";
+    // It sounds when the burst leaves the shooter, after the shooter's delay.
+    EXPECT_NEAR(shot->wait, player->m_ShootDelay, 0.02f);
 }

@@ -8,6 +8,9 @@
 #include "game/interactables/EndWall.h"
 #include "game/interactables/WorldLabel.h"
 #include "game/level/LevelDesignChunk.h"
+#include "game/opponents/Opponent.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -246,6 +249,62 @@ TEST_F(ShippedChunks, EveryChunkListsItsEffectorsAndTheCandidatesOfItsSurpriseGa
             {
                 EXPECT_LE(listed[i - 1]->transform()->position().z, listed[i]->transform()->position().z);
             }
+        }
+    }
+}
+
+TEST_F(ShippedChunks, EverySpawnerKeepsAWideOpenLanePastTheKillingBlocks)
+{
+    // Allies run straight up the lane from wherever the shooter puts them (its sideways limit plus
+    // the burst's spread) and turn only toward enemy units, never toward a spawner. A spawner whose
+    // straight lanes the killing blocks shadow can only fall to flanking allies, and an arena whose
+    // spawner never falls is never won: every spawner keeps at least a metre of open lane.
+    const float reachable = 4.5f + 0.8f;
+    const float unitRadius = 0.3f;
+    const float attackReach = 0.45f;
+    const float openWanted = 1.0f;
+    const float step = 0.05f;
+    for (const char* name : {"FightChunk1", "FightChunk2", "FightChunk3", "FightChunk4"})
+    {
+        SCOPED_TRACE(name);
+        RebuildAll();
+        LevelDesignChunk* chunk = PlaceChunk(name);
+        ASSERT_NE(chunk, nullptr);
+        ASSERT_FALSE(chunk->Opponents.empty());
+        struct Block
+        {
+            float x, z, half;
+        };
+        std::vector<Block> blocks;
+        for (const Ref<Effector>& e : chunk->m_Effectors)
+        {
+            // Killing for ever: an obstacle, or a breakable one that never breaks.
+            const auto* obstacle = dynamic_cast<const Obstacle*>(e.Get());
+            const auto* breakable = dynamic_cast<const AttackableObstacle*>(e.Get());
+            if (!obstacle || (breakable && breakable->m_Health > 0))
+                continue;
+            const auto* box = dynamic_cast<const BoxCollider*>(obstacle->m_EffectCollider.Get());
+            ASSERT_NE(box, nullptr);
+            const Vector3 at = obstacle->transform()->position();
+            blocks.push_back({at.x, at.z, 0.5f * box->size().x * box->transform()->lossyScale().x});
+        }
+        for (const Opponent* spawner : chunk->Opponents)
+        {
+            const Vector3 s = spawner->transform()->position();
+            const auto* hull = spawner->gameObject()->GetComponent<BoxCollider>();
+            ASSERT_NE(hull, nullptr);
+            const float lane = 0.5f * hull->size().x + unitRadius + attackReach;
+            float open = 0.0f;
+            for (float x = -reachable; x <= reachable; x += step)
+            {
+                if (std::fabs(x - s.x) > lane)
+                    continue;
+                bool blocked = false;
+                for (const Block& b : blocks)
+                    blocked = blocked || (b.z < s.z && std::fabs(x - b.x) < b.half + unitRadius);
+                open += blocked ? 0.0f : step;
+            }
+            EXPECT_GE(open, openWanted) << "the spawner at x " << s.x << ", z " << s.z;
         }
     }
 }
