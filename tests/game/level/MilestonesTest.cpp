@@ -187,7 +187,7 @@ TEST(MilestonesContent, MilestonesThatCouldNeverBeReachedAreRefusedWithWhereAndW
 
 namespace
 {
-TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryThousandKills)
+TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryTwoThousandKills)
 {
     AssetDatabase content;
     for (const ContentFault& fault : CrowdPrefabFactory::LoadContent(content, "content"))
@@ -197,9 +197,9 @@ TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryThousandKills)
     Instantiate(prefab);
     PersistentObjectiveManager* m = PersistentObjectiveManager::Instance();
     ASSERT_NE(m, nullptr);
-    // 100, 400, 1000, then every 2000.
-    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 100}, {100, 400}, {399, 400}, {400, 1000},
-                                                           {1000, 3000}, {2999, 3000}, {3000, 5000}};
+    // 300, 1000, 2000, then every 2000.
+    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 300}, {300, 1000}, {999, 1000}, {1000, 2000},
+                                                           {2000, 4000}, {5999, 6000}};
     for (const auto& [kills, milestone] : next)
         EXPECT_EQ(m->GetNextMilestone(kills), milestone) << kills << " kills";
     EXPECT_EQ(m->BonusLevelDuration(), 30);
