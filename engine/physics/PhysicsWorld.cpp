@@ -248,6 +248,7 @@ void PhysicsWorld::ReserveStepScratch(std::size_t n)
         v->reserve(n);
     m_Pairs.reserve(8 * n);
     m_StaticPairs.reserve(n / 2 + 256);
+    m_NearStatic.reserve(n);
     // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid), and
     // at most one layer block per kLayerBlock of those cells and one more (a grid one cell wide).
     const std::size_t cells = 2 * n + 1025;
@@ -1071,6 +1072,7 @@ void PhysicsWorld::SolveContacts()
     const int count = static_cast<int>(g.entries.size());
     m_Pairs.clear();
     m_StaticPairs.clear();
+    m_StaticPairsHoldBodies = false;
     if (count == 0)
         return;
     const int32_t* entries = g.entries.data();
@@ -1166,6 +1168,7 @@ void PhysicsWorld::SolveContacts()
         // Index the bodies directly: static pairs hold body slots from here on.
         for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
             m_StaticPairs[i] = entries[m_StaticPairs[i]];
+        m_StaticPairsHoldBodies = true;
         sx = B.cx.data();
         sy = B.cy.data();
         sz = B.cz.data();
@@ -1382,8 +1385,9 @@ void PhysicsWorld::SolveContacts()
 // against all static colliders together: a centre that started the step outside every one of
 // them never ends it inside or beyond one. The path from the step's start to where the contacts
 // left it is cut where it first comes nearer a collider than the sphere's radius (or than it
-// started, when it started nearer: then it stays where it started). Static colliders are few, so the cells along most paths are
-// empty and the pass costs little.
+// started, when it started nearer: then it stays where it started). Only paths that can have met
+// a collider are looked at: spheres the contacts found near one, moves longer than a radius, and
+// spheres the contacts shoved further than the margin the static candidates were gathered with.
 void PhysicsWorld::ContainInStatics()
 {
     PhysicsBodies& B = m_Bodies;
@@ -1391,6 +1395,12 @@ void PhysicsWorld::ContainInStatics()
     if (sg.nx == 0 && sg.oversize.empty() && m_StaticExtras.empty())
         return;
     const int n = B.Size();
+    m_NearStatic.assign(static_cast<std::size_t>(n), 0);
+    for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+    {
+        const int k = m_StaticPairs[i];
+        m_NearStatic[static_cast<std::size_t>(m_StaticPairsHoldBodies ? k : m_Dyn.entries[static_cast<std::size_t>(k)])] = 1;
+    }
     float slack = m_Dyn.slack;
     for (int b = 0; b < n; ++b)
     {
@@ -1401,6 +1411,17 @@ void PhysicsWorld::ContainInStatics()
         if (p0 == p1 || !(std::isfinite(p1.x) && std::isfinite(p1.y) && std::isfinite(p1.z)))
             continue;
         const float r = B.radius[b];
+        if (!m_NearStatic[static_cast<std::size_t>(b)])
+        {
+            // Where the integration left it (the contacts' shove is held in h), and how far that
+            // shove went: a sphere never near a collider, moved less than its radius and shoved
+            // within the margin cannot have reached one.
+            const float margin = r * 0.2f;
+            const Vector3 shove = (f & kBodyHeld) ? Vector3{B.hx[b], B.hy[b], B.hz[b]} : Vector3{0.0f};
+            const Vector3 m = p1 - shove - p0;
+            if (glm::dot(m, m) < r * r && MaxAbs(shove) <= margin)
+                continue;
+        }
         const Vector3 lo = glm::min(p0, p1) - Vector3(r), hi = glm::max(p0, p1) + Vector3(r);
         const int layer = B.layer[b];
         float best = 2.0f;

@@ -264,6 +264,8 @@ private:
     std::vector<uint8_t> m_SLayer;
     std::vector<int32_t> m_Pairs;       // sphere pairs, two grid-order indices each
     std::vector<int32_t> m_StaticPairs; // (grid-order index, collider slot)
+    bool m_StaticPairsHoldBodies = false; // body slots instead of grid-order indices
+    std::vector<uint8_t> m_NearStatic;    // per body: in a static pair this step (ContainInStatics)
     std::vector<int32_t> m_Scratch;
     std::size_t m_ScratchReservedFor = 0; // the body room the scratch above was sized for
 
