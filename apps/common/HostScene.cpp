@@ -63,6 +63,7 @@ bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error
         GameSceneOptions game;
         game.contentFolder = options.contentFolder;
         game.houseAdverts = options.houseAdverts;
+        game.consentApplies = options.consentApplies;
         m_Game = GameScene::Build(m_Scene, m_Loop, game, error);
         if (!m_Game)
             error = "the game cannot start: " + error;

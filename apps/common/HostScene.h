@@ -42,7 +42,8 @@ struct HostSceneOptions
     bool follow = false;       // the level sandbox: the follow camera instead of the view from above
     int skin = 0;              // the shooter sandbox's launcher skin
     std::string screen = "menu"; // the interface sandbox's screen: menu | settings | hud | success | failure
-    bool houseAdverts = true;  // the game: the publisher's house adverts (off for bots and replays)
+    bool houseAdverts = true;
+    bool consentApplies = false; // the game: the consent regulation applies (try its banner and settings)  // the game: the publisher's house adverts (off for bots and replays)
 };
 
 class HostScene

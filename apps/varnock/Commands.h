@@ -53,6 +53,7 @@ struct PlayOptions
     int skin = 0;                   // the shooter sandbox's launcher skin, as the debug panel sets it
     int level = 10;                 // the level sandbox's player level
     bool follow = false;            // the level sandbox: the follow camera instead of the view from above
+    bool consentApplies = false;    // the game: the consent regulation applies, whatever content says
     std::string screen = "menu";    // the interface sandbox's screen: menu | settings | hud | success | failure
     std::string record;             // the game: record the session into this file (fixed frame time)
 };

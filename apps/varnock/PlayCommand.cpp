@@ -160,6 +160,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         hostOptions.level = options.level;
         hostOptions.follow = options.follow;
         hostOptions.skin = options.skin;
+        hostOptions.consentApplies = options.consentApplies;
         hostOptions.screen = options.screen;
         std::unique_ptr<HostScene> hostScene = HostScene::Build(backend, hostOptions, error);
         if (!hostScene)

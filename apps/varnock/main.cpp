@@ -133,6 +133,8 @@ int main(int argc, char** argv)
                             "Launcher skin of the shooter sandbox's shooter (0 Classic, 1 Twin, 2 Mortar; wraps)");
     playCommand->add_option("--level", play.level, "Player level the level sandbox builds a level for")
         ->check(Whole(0, 1000000));
+    playCommand->add_flag("--consent-applies", play.consentApplies,
+                          "The game: the privacy consent regulation applies (its banner shows, settings offer it)");
     playCommand->add_flag("--follow", play.follow, "Level sandbox: the game's follow camera rides with the carrier");
     playCommand->add_option("--data-dir", play.dataDir,
                             "Folder of the preferences and the analytics log (default: the user's data folder)");

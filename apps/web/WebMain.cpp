@@ -208,6 +208,7 @@ bool WebHost::Start(std::string& why)
     host.level = std::max(1, varnock_js_query_int("level", host.level));
     host.follow = varnock_js_query_int("follow", 0) != 0;
     host.skin = std::max(0, varnock_js_query_int("skin", host.skin));
+    host.consentApplies = varnock_js_query_int("consent", 0) != 0;
     m_Scene = HostScene::Build(*m_Backend, host, error);
     if (!m_Scene)
     {

@@ -84,6 +84,8 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
             return nullptr;
         }
         game->m_Services = std::make_unique<HouseQuenbyServices>(*settings);
+        if (options.consentApplies)
+            game->m_Services->SetConsentApplies(true);
         Quenby::Use(game->m_Services.get());
     }
 

@@ -50,6 +50,9 @@ struct GameSceneOptions
     // behind Quenby for as long as the game scene lives. Off, Quenby keeps whatever services are
     // installed (by default none: no adverts, events still tracked), as a headless run wants.
     bool houseAdverts = false;
+    // With the house adverts: the consent regulation applies whatever content's settings say (the
+    // command line's --consent-applies, to try the consent banner and settings).
+    bool consentApplies = false;
 };
 
 class GameScene

@@ -11,6 +11,7 @@
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/RunnerMotion.h"
 #include "game/crowd/Unit.h"
+#include "game/services/Quenby.h"
 #include "game/foundation/PoolDatas.h"
 #include "engine/physics/Physics.h"
 #include "game/economy/IncrementalCurrency.h"
@@ -334,3 +335,28 @@ TEST_F(BonusLevel, ArrivingAfterTheLastArenaStopsTheCountdown)
     Mode().m_RandomEndRewardMultiplier = nullptr;
 }
 } // namespace
+
+// The command line's consent flag reaches the house adverts the game scene installs: the
+// regulation then applies whatever content's settings say (they say it does not).
+class ConsentFlagTest : public GameSceneFixture
+{
+protected:
+    ConsentFlagTest()
+    {
+        options.houseAdverts = true;
+        options.consentApplies = true;
+    }
+};
+
+TEST_F(ConsentFlagTest, TheFlagMakesTheConsentRegulationApply)
+{
+    int answers = 0;
+    bool applies = false;
+    Quenby::RequestGdprApplicability([&](bool a) {
+        ++answers;
+        applies = a;
+    });
+    Frames(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(applies);
+}
