@@ -46,10 +46,10 @@ async function openPlay(options = phone) {
   return { context, page, errors, logs, s };
 }
 
-// The play button's layout as the game scene authors it (a bottom-centre anchor): size and
-// position in reference units, whatever the canvas's scale.
+// The play button's layout as the game authors it (a bottom-centre anchor): size, pivot and
+// position in reference units, whatever the canvas's scale. It stands in the game scene itself or
+// in a screen prefab the scene places (a full-screen root, so its anchors are the screen's).
 function authoredPlayButton() {
-  const scene = JSON.parse(readFileSync(path.join(root, "content/scenes/Game.json"), "utf8"));
   const find = (node) => {
     if (node.components?.some((c) => c.type === "PlayButton")) return node;
     for (const child of node.children || []) {
@@ -58,11 +58,29 @@ function authoredPlayButton() {
     }
     return null;
   };
+  const scene = JSON.parse(readFileSync(path.join(root, "content/scenes/Game.json"), "utf8"));
+  const places = [];
+  const collect = (node) => {
+    if (node.prefab) places.push(node.prefab);
+    for (const child of node.children || []) collect(child);
+  };
   for (const object of scene.objects) {
     const node = find(object);
     if (node) return node.components.find((c) => c.type === "RectTransform");
+    collect(object);
   }
-  throw new Error("no PlayButton in content/scenes/Game.json");
+  for (const name of places) {
+    const file = path.join(root, "content/prefabs/ui", `${name}.json`);
+    let prefab;
+    try {
+      prefab = JSON.parse(readFileSync(file, "utf8"));
+    } catch {
+      continue;
+    }
+    const node = find(prefab.root);
+    if (node) return node.components.find((c) => c.type === "RectTransform");
+  }
+  throw new Error("no PlayButton in content/scenes/Game.json or the screen prefabs it places");
 }
 
 const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
@@ -87,7 +105,11 @@ test("the main menu shows its play button, and a tap on it starts the level", as
   if (authored.anchorMin[1] === 0 && authored.anchorMax[1] === 0) {
     const [aw, ah] = authored.sizeDelta;
     assert.ok(Math.abs(w / h - aw / ah) < 0.02, `shape ${w} × ${h}, authored ${aw} × ${ah}`);
-    assert.ok(Math.abs((y + h / 2) / h - authored.anchoredPosition[1] / ah) < 0.02, `height above the bottom: ${y + h / 2} for ${h}`);
+    // The menu's play button pulses (a scale of up to 1.06 about its pivot), which moves its
+    // centre by up to that share of its height; its shape stays.
+    const pivot = authored.pivot ? authored.pivot[1] : 0.5;
+    const centre = authored.anchoredPosition[1] + (0.5 - pivot) * ah;
+    assert.ok(Math.abs((y + h / 2) / h - centre / ah) < 0.02 + 0.06 * centre / ah, `height above the bottom: ${y + h / 2} for ${h}`);
   }
 
   // Drawn: the button's face (beside its label) differs from the scene just outside it.
