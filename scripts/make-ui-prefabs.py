@@ -162,6 +162,22 @@ def fix_button_ids(tree, ident):
     return tree
 
 
+def switch_row(name, text, y, actions, off_id):
+    """A settings row: its label on the left and an ON/OFF switch on the right, `y` above the
+    panel's middle; `actions` are the switch's components beside its button."""
+    return [
+        label(name + " Label", text, 56, "ui_ink", rt((0, 0.5), (70, y), (420, 130), (0, 0.5)), "MiddleLeft"),
+        node(name + " Toggle", rt((1, 0.5), (-70, y), (270, 140), (1, 0.5)), [
+            image("ui_green", raycast=True), rounded(70), button(),
+        ] + actions, [
+            label("Label", "ON", 60, "ui_white", full()),
+            node("Off Mark", full(), [image("ui_gray"), rounded(70)], [
+                label("Label", "OFF", 60, "ui_white", full()),
+            ], id=off_id, active=False),
+        ]),
+    ]
+
+
 def settings_panel():
     return {"root": node("Settings", full(), [
         image("ui_scrim", raycast=True),
@@ -169,22 +185,22 @@ def settings_panel():
         {"type": "SettingsMenuControl", "id": "settings", "m_Group": {"component": "settings_group"},
          "m_VibrationToggleObject": {"object": "vibration_off"}, "m_GDPRConsentButton": {"object": "privacy"}},
     ], [
-        node("Panel", rt((0.5, 0.5), (0, 60), (880, 860)), [image("ui_card", raycast=True), rounded(60)], [
+        node("Panel", rt((0.5, 0.5), (0, 60), (880, 1160)), [image("ui_card", raycast=True), rounded(60)], [
             label("Title", "SETTINGS", 84, "ui_ink", rt((0.5, 1), (0, -60), (700, 110), (0.5, 1))),
             node("Close Button", rt((1, 1), (-36, -36), (130, 130), (1, 1)), [
                 image("ui_red", raycast=True), rounded(65), button(),
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "CLOSE"},
             ], [label("Label", "X", 72, "ui_white", full())]),
-            label("Vibration Label", "VIBRATION", 56, "ui_ink", rt((0, 0.5), (70, 140), (420, 130), (0, 0.5)), "MiddleLeft"),
-            node("Vibration Toggle", rt((1, 0.5), (-70, 140), (270, 140), (1, 0.5)), [
-                image("ui_green", raycast=True), rounded(70), button(),
+            *switch_row("Vibration", "VIBRATION", 320, [
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "TOGGLE_VIBRATIONS"},
-            ], [
-                label("Label", "ON", 60, "ui_white", full()),
-                node("Off Mark", full(), [image("ui_gray"), rounded(70)], [
-                    label("Label", "OFF", 60, "ui_white", full()),
-                ], id="vibration_off", active=False),
-            ]),
+            ], off_id="vibration_off"),
+            # Sound effects and music, each a switch of its own stored in the preferences.
+            *switch_row("Sound", "SOUND", 160, [
+                {"type": "SoundToggle", "m_Switch": "SOUND", "m_OffObject": {"object": "sound_off"}},
+            ], off_id="sound_off"),
+            *switch_row("Music", "MUSIC", 0, [
+                {"type": "SoundToggle", "m_Switch": "MUSIC", "m_OffObject": {"object": "music_off"}},
+            ], off_id="music_off"),
             node("Privacy Button", rt((0.5, 0), (0, 250), (700, 150), (0.5, 0)), [
                 image("ui_blue", raycast=True), rounded(75), button(),
                 {"type": "SettingsMenuButton", "m_Settings": {"component": "settings"}, "m_Action": "GDPR_CONSENT"},

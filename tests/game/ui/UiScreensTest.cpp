@@ -2,6 +2,7 @@
 // player meets it: each screen in its phase, the success reveal, the video multiplier, the
 // settings panel and the head-up displays following their sources. Frames of 1/60 s.
 
+#include "game/audio/SoundSettings.h"
 #include "game/flow/GameSceneFixture.h"
 
 #include "game/crowd/CrowdController.h"
@@ -255,6 +256,36 @@ TEST_F(UiScreens, TheSettingsPanelTogglesAndStoresVibrations)
     // Closed, it lets the play button through.
     PressPlay();
     EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
+}
+
+TEST_F(UiScreens, TheSettingsPanelSwitchesSoundAndMusicApartAndStoresThem)
+{
+    Frame();
+    Frame();
+    SettingsMenuControl* settings = scene().FindObjectOfType<SettingsMenuControl>(true);
+    ASSERT_NE(settings, nullptr);
+    Tap(CentreOf("Settings Button"));
+    ASSERT_TRUE(settings->IsVisible());
+    struct Case
+    {
+        const char* toggle;
+        SoundSwitch which;
+        SoundSwitch other;
+        const char* key;
+    };
+    for (const Case& c : {Case{"Sound Toggle", SoundSwitch::SOUND, SoundSwitch::MUSIC, SoundSettings::SOUND_KEY},
+                          Case{"Music Toggle", SoundSwitch::MUSIC, SoundSwitch::SOUND, SoundSettings::MUSIC_KEY}})
+    {
+        SCOPED_TRACE(c.toggle);
+        ASSERT_TRUE(SoundSettings::IsOn(c.which));
+        Tap(CentreOf(c.toggle));
+        EXPECT_FALSE(SoundSettings::IsOn(c.which));
+        EXPECT_TRUE(SoundSettings::IsOn(c.other)) << "each switch alone";
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 0);
+        Tap(CentreOf(c.toggle));
+        EXPECT_TRUE(SoundSettings::IsOn(c.which));
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(c.key, -1), 1);
+    }
 }
 
 TEST_F(UiScreens, TheHudFollowsFeverAndTheArmy)
