@@ -1,4 +1,5 @@
 #include "apps/common/HostScene.h"
+#include "game/devtools/MouseInputRecorder.h"
 #include "game/devtools/UiSandbox.h"
 
 #include "engine/log/Log.h"
@@ -16,6 +17,7 @@ HostScene::HostScene(engine::RenderBackend& backend, const std::string& sceneNam
 HostScene::~HostScene()
 {
     m_Director = nullptr;
+    devtools::MouseInputRecordsReader::SetTextSource({});
     m_Physics.reset();
     if (engine::Resources::Database() == m_SceneContent.get())
         engine::Resources::Use(nullptr);
@@ -68,6 +70,8 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
 bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error)
 {
     const std::string& sandbox = options.sandbox;
+    // Pointer records for a scene's MouseInputRecordsReader come from the content folder.
+    devtools::MouseInputRecordsReader::UseContentFolder(options.contentFolder);
     if (!options.scene.empty() && options.scene != "Game")
     {
         m_SceneContent = std::make_unique<engine::AssetDatabase>();
