@@ -193,3 +193,21 @@ TEST_F(SaveManagerTest, ALeftoverTemporaryFromADeadWriteIsIgnored)
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 } // namespace
+
+namespace
+{
+// A file that cannot be read proves nothing about what it holds: it may be the player's progress,
+// so nothing is written over it this session. (A link to itself cannot be read, even by root.)
+TEST_F(SaveManagerTest, AFileThatCannotBeReadIsLeftUntouched)
+{
+    fs::create_symlink(File(), File());
+    SaveManager* save = Make();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Too many levels of symbolic links"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "untouched"));
+    EXPECT_EQ(save->m_Save.m_LevelIndex, 0);
+    save->m_Save.m_LevelIndex = 2;
+    EXPECT_FALSE(save->Save());
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+}
+} // namespace
