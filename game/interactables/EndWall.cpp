@@ -31,8 +31,10 @@ void EndWall::FixedUpdate()
     if (engine::BoxCollider* box = m_TriggerBox.Get())
     {
         engine::Transform* t = box->transform();
-        // The centre offset is added as it is, neither turned nor scaled.
-        const engine::Vector3 center = t->position() + box->center();
+        // The box where the collider is: its centre offset taken through the transform. (Added
+        // unturned, an offset in front of the wall would count beside or behind it in every arena
+        // that is not built facing straight ahead; at heading 0 and scale 1 both are the same.)
+        const engine::Vector3 center = t->TransformPoint(box->center());
         const engine::Vector3 halfExtents = glm::abs(m_Size) * 0.5f;
         engine::Physics::OverlapBox(center, halfExtents, m_Found, t->rotation(), m_ProjectileLayer);
         // Each collider once: a body spawned since the last physics step can be reported twice

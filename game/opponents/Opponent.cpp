@@ -18,6 +18,11 @@ void Opponent::DescribeFields(TypeBuilder<Opponent>& t)
     t.Validate([](const Opponent& o, Validation& v) {
         if (!o.m_AttackableComponent)
             v.Fault("/m_AttackableComponent", "a spawner without health", "the spawner's Attackable");
+        // A health of no life starts broken: the tower would stand in its arena, never take a hit
+        // and never be counted among the spawners to defeat.
+        else if (o.m_AttackableComponent->m_MaxLife == 0)
+            v.Fault("/m_AttackableComponent", "a spawner whose health has m_MaxLife 0, so it starts broken",
+                    "an Attackable with m_MaxLife above 0 (below 0 for one that cannot be broken)");
     });
 }
 VARNOCK_REGISTER_COMPONENT(Opponent, "Opponent");

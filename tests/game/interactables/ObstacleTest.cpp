@@ -342,6 +342,26 @@ TEST_F(EndWallTest, TheWallOpensWhenEnoughProjectilesPressAtOnce)
     EXPECT_FALSE(wall->gameObject()->activeSelf());
 }
 
+// The zone stays where its box stands in front of the wall however the wall's arena is turned.
+TEST_F(EndWallTest, AWallInATurnedArenaCountsInFrontOfItself)
+{
+    for (const float heading : {90.0f, 180.0f})
+    {
+        SCOPED_TRACE(testing::Message() << "heading " << heading);
+        RebuildAll();
+        EndWall* wall = MakeWall(3);
+        Transform* t = wall->transform();
+        t->SetRotation(Euler(0.0f, heading, 0.0f));
+        // 1.5 in front of the wall, whose own forward points away from the oncoming crowd.
+        wall->m_TriggerBox->SetCenter({0.0f, 1.0f, -1.5f});
+        for (const float x : {-1.0f, 0.0f, 1.0f})
+            StandingAlly(t->TransformPoint({x, 0.0f, -1.5f}));
+        Step();
+        EXPECT_EQ(wall->m_ProjectileCountDisplay->text(), "3 / 3");
+        EXPECT_FALSE(wall->gameObject()->activeSelf()) << "opened";
+    }
+}
+
 TEST_F(EndWallTest, AWallThatNeedsNoProjectileIsOpen)
 {
     EndWall* wall = MakeWall(0);

@@ -282,3 +282,90 @@ TEST_F(PushableBlockTest, ABlockDestroyedWithItsArenaReleasesItsPushers)
     EXPECT_TRUE(InPool(ally));
     EXPECT_EQ(ally->gameObject()->layer(), CrowdLayers::ALLY_UNIT);
 }
+
+TEST_F(PushableBlockTest, AZoneEnrolsEachUnitOnItsOwnSideAndKeepsItsLengthWhenItFindsNobody)
+{
+    // No fights and no targets: the units stand where they are put.
+    for (CrowdController* crowd : {allies, enemies})
+    {
+        crowd->m_UnitsCollisionLayerMask = 0;
+        crowd->m_UnitsTargetLayerMask = 0;
+    }
+    scene().SuspendLifecycle();
+    auto* zone = blockObject->AddComponent<PushableBlockInfluence>();
+    zone->m_PushableBlock = block;
+    zone->m_Size = {6.0f, 2.0f, -0.5f}; // behind the block, from 0.5 behind its centre
+    zone->m_InitialSizeMultiplier = 1.0f;
+    zone->m_UnitCountMultiplier = 0.5f;
+    zone->m_CheckRate = 0.1f;
+    zone->m_CheckLayerMask = (1u << CrowdLayers::ALLY_UNIT) | (1u << CrowdLayers::ENEMY_UNIT);
+    zone->m_UnitType = UnitType::ALLY;
+    scene().ResumeLifecycle();
+    block->m_VelocityByPusher = 0.0f;
+    const auto zoneLength = [&] {
+        Vector3 center, half;
+        Quaternion orientation;
+        zone->GetZone(center, half, orientation);
+        return half.z * 2.0f;
+    };
+
+    // Two allies and an enemy in the allies' zone (1 long: z from -1.5 to -0.5).
+    std::vector<Unit*> first = {allies->AddUnit({-2.5f, 0, -1.0f}, {0, 0, 1}, allies->m_UnitPool.Get(), true),
+                                allies->AddUnit({-1.5f, 0, -1.0f}, {0, 0, 1}, allies->m_UnitPool.Get(), true),
+                                enemies->AddUnit({2.5f, 0, -1.0f}, {0, 0, -1}, enemies->m_UnitPool.Get(), true)};
+    Step(10);
+    EXPECT_EQ(block->AllyCount(), 2);
+    EXPECT_EQ(block->EnemyCount(), 1) << "an enemy found by the allies' zone pushes for the enemies";
+    EXPECT_EQ(first[2]->gameObject()->layer(), enemyPusherLayer);
+    EXPECT_FLOAT_EQ(zoneLength(), 2.0f) << "1 + 0.5 × the 2 ally pushers: the zone grows with its own side";
+
+    // All three leave; the checks that find nobody keep the length.
+    allies->DisableDeathTheatrics = true;
+    enemies->DisableDeathTheatrics = true;
+    for (Unit* unit : first)
+        unit->TakeDamage(100);
+    Step(10);
+    ASSERT_EQ(block->AllyCount() + block->EnemyCount(), 0);
+    EXPECT_FLOAT_EQ(zoneLength(), 2.0f);
+
+    // So an ally beyond a 1-long zone (z -2.4 to -1.8) but inside the kept one is enrolled, and the
+    // zone is sized again by the one pusher it now has.
+    allies->AddUnit({0.0f, 0, -2.1f}, {0, 0, 1}, allies->m_UnitPool.Get(), true);
+    Step(10);
+    EXPECT_EQ(block->AllyCount(), 1);
+    EXPECT_FLOAT_EQ(zoneLength(), 1.5f);
+}
+
+TEST_F(PushableBlockTest, WithoutAPathTheBlockIsPushedForEverAndNeverSinks)
+{
+    struct Case
+    {
+        const char* name;
+        bool start, end;   // which ends are set
+        bool samePoint;    // both at one point
+    };
+    const Case cases[] = {
+        {"NoStart", false, true, false},
+        {"NoEnd", true, false, false},
+        {"BothEndsAtOnePoint", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (!c.start)
+            block->m_PushPathStart = nullptr;
+        if (!c.end)
+            block->m_PushPathEnd = nullptr;
+        if (c.samePoint)
+            block->m_PushPathEnd.Get()->SetPosition(block->m_PushPathStart.Get()->position());
+        for (int i = 0; i < 10; ++i)
+            block->AddPusher(Standing(UnitType::ALLY, i));
+        Step(250); // 5 s at 5 units/s: far past where either end stood
+        EXPECT_GT(blockObject->transform()->position().z, 20.0f);
+        EXPECT_EQ(block->GetElapsedPercent(), 0.0f);
+        EXPECT_FALSE(block->m_IsDying);
+        EXPECT_TRUE(blockObject->activeSelf());
+        EXPECT_EQ(block->AllyCount(), 10);
+    }
+}

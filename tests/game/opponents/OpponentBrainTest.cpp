@@ -177,3 +177,60 @@ TEST_F(OpponentBrainTest, FatigueFollowsItsCurveBetweenStartAndEnd)
         EXPECT_NEAR(Brain().GetFatigueMultiplierPercent(), g, 1e-5f) << "at " << at * FRAME << " s";
     }
 }
+
+namespace
+{
+struct ZeroWeightCase
+{
+    const char* name;
+    OpponentSpawnsWeights weights;
+    std::array<ESpawnPriority, 3> priorities; // of the spawners at x -8, 0, 8, in the chunk's order
+    std::array<int, 3> sent;                  // of the 54-unit wave; -1: some, whatever the draws give
+};
+
+const ZeroWeightCase ZERO_WEIGHT_CASES[] = {
+    {"ZeroFirstThenWeighed", {0, 0, 5}, {ESpawnPriority::LOW, ESpawnPriority::LOW, ESpawnPriority::HIGH}, {0, 0, 54}},
+    {"WeighedFirstThenZero", {0, 0, 5}, {ESpawnPriority::HIGH, ESpawnPriority::LOW, ESpawnPriority::LOW}, {54, 0, 0}},
+    {"ZeroBetweenTwoWeighed", {0, 4, 0}, {ESpawnPriority::MEDIUM, ESpawnPriority::LOW, ESpawnPriority::MEDIUM},
+     {-1, 0, -1}},
+    {"AllZeroTheLastTakesAll", {0, 0, 0}, {ESpawnPriority::LOW, ESpawnPriority::MEDIUM, ESpawnPriority::HIGH},
+     {0, 0, 54}},
+};
+
+class ZeroWeightTest : public OpponentFixture, public ::testing::WithParamInterface<ZeroWeightCase>
+{
+};
+} // namespace
+
+// A spawner whose priority weighs 0 gets a share only when every spawner before it in the chunk's
+// order weighs 0 as well; when all weigh 0 the last one takes the whole wave.
+TEST_P(ZeroWeightTest, AZeroWeightSpawnerGetsUnitsOnlyWhenEverySpawnerBeforeItWeighsZero)
+{
+    const ZeroWeightCase& c = GetParam();
+    data->m_SpawnsWeights = c.weights;
+    GameObject* chunk = Chunk();
+    for (std::size_t i = 0; i < 3; ++i)
+        Spawner(chunk, {-8.0f + 8.0f * static_cast<float>(i), 0, 20}, c.priorities[i]);
+    controller->InitializeOpponents(LevelRoot());
+    std::array<int, 3> sent = {0, 0, 0};
+    enemies->onUnitSpawn.Add([&](Unit* unit) {
+        const float x = unit->transform()->position().x;
+        sent[x < -4.0f ? 0 : x > 4.0f ? 2 : 1] += 1;
+    });
+    controller->ActivateSpawners(SpawnersOf(chunk), nullptr, [] {});
+    Frames(33); // the first wave starts
+    ASSERT_TRUE(FramesUntil([&] { return Brain().SendingWaves() == 0; }));
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (c.sent[i] >= 0)
+            EXPECT_EQ(sent[i], c.sent[i]) << "spawner " << i;
+        else
+            EXPECT_GT(sent[i], 0) << "spawner " << i;
+    }
+    EXPECT_EQ(sent[0] + sent[1] + sent[2], 54);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZeroWeightTest, ::testing::ValuesIn(ZERO_WEIGHT_CASES),
+                         [](const ::testing::TestParamInfo<ZeroWeightCase>& param) {
+                             return std::string(param.param.name);
+                         });

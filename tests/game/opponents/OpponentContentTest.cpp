@@ -1,5 +1,6 @@
 // Opponent and wave data as content: what loading refuses, with the file and the JSON pointer.
 #include "engine/assets/Assets.h"
+#include "game/opponents/Opponent.h"
 #include "game/opponents/OpponentData.h"
 #include "game/opponents/UnitWaveData.h"
 
@@ -80,4 +81,28 @@ TEST(OpponentContent, LoadsAWellFormedCycle)
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->m_Waves.size(), 1u);
     EXPECT_EQ(data->m_Waves[0].Get(), db.Find<UnitWaveData>("Steady"));
+}
+
+TEST(OpponentContent, ASpawnerWhoseHealthHasNoLifeIsRefused)
+{
+    const std::pair<int, bool> cases[] = {{0, false}, {30, true}, {-1, true}}; // max life, loads
+    for (const auto& [maxLife, loads] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "max life " << maxLife);
+        AssetDatabase db;
+        const ContentFaults faults = db.LoadFiles(
+            {{"prefabs/opponents/Tower.json",
+              R"({"root": {"components": [{"type": "Attackable", "id": "health", "m_MaxLife": )" +
+                  std::to_string(maxLife) +
+                  R"(}, {"type": "Opponent", "m_AttackableComponent": {"component": "health"}}]}})"}});
+        if (loads)
+        {
+            EXPECT_TRUE(faults.empty()) << faults[0].ToString();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].ToString(), "prefabs/opponents/Tower.json: /root/components/1/m_AttackableComponent: a "
+                                        "spawner whose health has m_MaxLife 0, so it starts broken; expected an "
+                                        "Attackable with m_MaxLife above 0 (below 0 for one that cannot be broken)");
+    }
 }

@@ -187,3 +187,28 @@ TEST_F(OpponentControllerTest, AWaveEndsWhenOnlyBrokenSpawnersStillHoldItsUnits)
     EXPECT_TRUE(controller->IsActive()) << "two spawners still stand";
     EXPECT_EQ(RunningRoutines(), idle);
 }
+
+TEST_F(OpponentControllerTest, AChunkWithASpawnerWithoutLifeIsNeverWonByDefeats)
+{
+    GameObject* chunk = Chunk();
+    Opponent* mortal = Spawner(chunk, {-8, 0, 20}, ESpawnPriority::LOW);
+    Opponent* invulnerable = Spawner(chunk, {8, 0, 20}, ESpawnPriority::LOW, -1);
+    controller->InitializeOpponents(LevelRoot());
+    int completions = 0;
+    int hitsReported = 0;
+    invulnerable->m_OnTakenDamage.Add([&] { ++hitsReported; });
+    controller->ActivateSpawners(SpawnersOf(chunk), nullptr, [&] { ++completions; });
+    EXPECT_TRUE(invulnerable->IsActive()) << "a spawner without life stands from the start";
+
+    Break(mortal);
+    for (int i = 0; i < 5; ++i)
+        Break(invulnerable);
+    EXPECT_EQ(hitsReported, 5) << "every hit is still reported";
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(invulnerable->gameObject()->activeSelf());
+    EXPECT_TRUE(controller->IsActive()) << "the fight goes on";
+    int sentByIt = 0;
+    enemies->onUnitSpawn.Add([&](Unit* unit) { sentByIt += unit->transform()->position().x > 4.0f ? 1 : 0; });
+    UntilSending();
+    EXPECT_GT(sentByIt, 0) << "and it keeps sending its share";
+}
