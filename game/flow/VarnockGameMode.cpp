@@ -602,9 +602,12 @@ void VarnockGameMode::EndGame(bool isSuccess)
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());
-        // 2.4
-        if (RandomMultiplier* multipliers = m_RandomEndRewardMultiplier.Get())
-            m_LastEndRewardMultiplier = multipliers->SelectRandomMultiplier();
+        // 2.4 Without a list the win is unmultiplied (×1): keeping the factor of an earlier win, or
+        //     the empty ×0 before any, would make the success screen's base × (m − 1) pay that
+        //     factor again or take the base back.
+        const RandomMultiplier* multipliers = m_RandomEndRewardMultiplier.Get();
+        m_LastEndRewardMultiplier =
+            multipliers ? multipliers->SelectRandomMultiplier() : RandomMultiplier::NEUTRAL_MULTIPLIER;
     }
     // 3.
     GameModeOf::EndGame(isSuccess);
