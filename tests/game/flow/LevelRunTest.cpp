@@ -4,12 +4,14 @@
 #include "game/flow/Progression.h"
 
 #include "game/camera/MainCamera.h"
+#include "game/crowd/ChargedUnitsVisual.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/ObjectPhysic.h"
 #include "game/crowd/Player.h"
 #include "game/crowd/PlayerTransporter.h"
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/RunnerMotion.h"
+#include "game/crowd/StaticSpawner.h"
 #include "game/crowd/Unit.h"
 #include "game/services/Quenby.h"
 #include "game/foundation/PoolDatas.h"
@@ -175,7 +177,8 @@ TEST_F(LevelRun, ALevelEndedDuringARunnerStopsTheRunnerMotion)
 }
 
 // Arriving at a runner section: the shooter's colliders are on and it cannot shoot; the end line
-// completes the section; the arrival after it blends the camera to its steeper pitch.
+// completes the section; the arrival after it stores the gathered visuals and blends the camera to
+// its steeper pitch.
 TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
 {
     BuildLevelsFrom({"FightChunk1", "RunnerChunk", "FightChunk2"});
@@ -188,8 +191,20 @@ TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
     EXPECT_TRUE(game->Shooter()->FreezeShot());
     for (const engine::Ref<engine::Collider>& collider : game->Shooter()->Physic()->Colliders())
         EXPECT_TRUE(collider->IsEnabled());
-    RunnerEndLine::onCrossed.Invoke();
-    EXPECT_EQ(SubPhase(), GameSubPhase::ROUND_TRANSITION);
+    // The section starts with a ready-made crowd: every static spawner of its content has spawned.
+    std::vector<StaticSpawner*> spawners;
+    Mode().CurrentChunk()->LDChunk->GetComponentsInChildren<StaticSpawner>(spawners);
+    int32_t placed = 0;
+    for (StaticSpawner* spawner : spawners)
+        placed += spawner->m_SpawnCount;
+    ASSERT_GT(placed, 0);
+    EXPECT_EQ(game->Allies()->CurrentUnitCount(), placed);
+    // The carrier runs on to the section's end line, which completes the section.
+    ASSERT_TRUE(RunUntil([&] { return SubPhase() == GameSubPhase::ROUND_TRANSITION; }, 30.0f));
+    ChargedUnitsVisual* visual = game->Shooter()->GetComponentInChildren<ChargedUnitsVisual>(true);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_FALSE(visual->Projectiles().empty()) << "the allies gathered at the line became visuals";
+    EXPECT_TRUE(visual->StoredProjectiles().empty());
     EXPECT_FALSE(Transporter()->GetComponent<RunnerMotion>()->IsMoving());
     ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
     EXPECT_EQ(Mode().CurrentChunkID, 2);
@@ -198,6 +213,7 @@ TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
     for (const engine::Ref<engine::Collider>& collider : game->Shooter()->Physic()->Colliders())
         EXPECT_FALSE(collider->IsEnabled());
     EXPECT_NEAR(MainCamera::Instance()->transform()->eulerAngles().x, 45.002f, 0.01f);
+    EXPECT_FALSE(visual->StoredProjectiles().empty()) << "the arrival after the section stores the visuals";
 }
 
 // A burst released just before the arena falls is dropped with the arena: nothing the shooter
