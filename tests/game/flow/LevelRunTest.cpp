@@ -8,6 +8,7 @@
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/ObjectPhysic.h"
 #include "game/crowd/Player.h"
+#include "game/crowd/PlayerLine.h"
 #include "game/crowd/PlayerTransporter.h"
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/RunnerMotion.h"
@@ -214,6 +215,52 @@ TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
         EXPECT_FALSE(collider->IsEnabled());
     EXPECT_NEAR(MainCamera::Instance()->transform()->eulerAngles().x, 45.002f, 0.01f);
     EXPECT_FALSE(visual->StoredProjectiles().empty()) << "the arrival after the section stores the visuals";
+}
+
+// The player's line and a runner's end line count only while an arena is fought: crossed in the
+// main menu, during a transition or after the level ended, they change nothing.
+TEST_F(LevelRun, LinesCrossedOutsideAFoughtArenaAreIgnored)
+{
+    enum class Moment
+    {
+        MainMenu,
+        Transition,
+        Won,
+        Lost
+    };
+    for (const Moment moment : {Moment::MainMenu, Moment::Transition, Moment::Won, Moment::Lost})
+    {
+        SCOPED_TRACE("moment " + std::to_string(static_cast<int>(moment)));
+        BuildLevelsFrom({"FightChunk1", "FightChunk2", "FightChunk3"});
+        Frame();
+        if (moment != Moment::MainMenu)
+            PressPlay();
+        if (moment == Moment::Transition)
+            BreakSpawners();
+        if (moment == Moment::Won || moment == Moment::Lost)
+            Mode().EndGame(moment == Moment::Won);
+        const GamePhase phase = Mode().GetCurrentPhase();
+        const GameSubPhase subPhase = SubPhase();
+        const int32_t arena = Mode().CurrentChunkID;
+        const int32_t coins = IncrementalCurrency::GetCurrency();
+        const int32_t level = StarterKit::Progression::PlayerLevelId();
+        engine::PlayerPrefs::SetInt(PersistentObjectiveManager::KILL_COUNT_KEY, 0);
+        PlayerLine::onCrossed.Invoke();
+        RunnerEndLine::onCrossed.Invoke();
+        EXPECT_EQ(Mode().GetCurrentPhase(), phase);
+        EXPECT_EQ(SubPhase(), subPhase);
+        EXPECT_EQ(Mode().CurrentChunkID, arena);
+        EXPECT_EQ(IncrementalCurrency::GetCurrency(), coins);
+        EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), level);
+        if (moment == Moment::Transition)
+        {
+            ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
+            EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
+            EXPECT_EQ(Mode().CurrentChunkID, 1);
+        }
+        if (Mode().GetCurrentPhase() != GamePhase::MAIN_MENU)
+            Mode().GoHome();
+    }
 }
 
 // A burst released just before the arena falls is dropped with the arena: nothing the shooter
