@@ -132,6 +132,8 @@ void VarnockGameMode::Unload()
 {
     VarnockGameModeLoader* loader = TypedLoader();
     StopWaitingForFirstTouch();
+    // The carrier's move and the countdown call back into this mode, which may be freed next.
+    StopLevelRoutines();
     GameModeOf::Unload();
     PlayerLine::onCrossed.Remove(this, &VarnockGameMode::OnPlayerLineCrossed);
     RunnerEndLine::onCrossed.Remove(this, &VarnockGameMode::OnRunnerEndLineCrossed);

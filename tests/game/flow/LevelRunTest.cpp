@@ -263,6 +263,33 @@ TEST_F(LevelRun, LinesCrossedOutsideAFoughtArenaAreIgnored)
     }
 }
 
+// The game mode unloaded in the middle of a level (its loader destroyed while the carrier is on
+// its way, a bonus countdown running) leaves nothing of that level running: no arrival, no tick
+// of the countdown reaches the mode that is gone.
+TEST_F(LevelRun, AModeUnloadedDuringATransportLeavesNothingRunning)
+{
+    engine::PlayerPrefs::SetInt(PersistentObjectiveManager::BONUS_LEVEL_KEY, 1);
+    int32_t ticks = 0;
+    const engine::ReceiverId timer = VarnockGameMode::onBonusLevelTimerUpdated.Add([&](int32_t) { ++ticks; });
+    BuildLevelsFrom({"FightChunk1", "FightChunk2", "FightChunk3"});
+    Frame();
+    PressPlay();
+    ASSERT_TRUE(Mode().IsBonusCountdownRunning());
+    BreakSpawners();
+    Seconds(0.8f); // the arena has sunk, the carrier is on its way
+    ASSERT_TRUE(Transporter()->IsMoving());
+    engine::Destroy(game->Loader()->gameObject());
+    Frame();
+    ASSERT_EQ(GameMode::GetCurrent<VarnockGameMode>(), nullptr);
+    const engine::Vector3 stoppedAt = Transporter()->transform()->position();
+    ticks = 0;
+    Seconds(30.0f);
+    EXPECT_FALSE(Transporter()->IsMoving());
+    EXPECT_EQ(Transporter()->transform()->position(), stoppedAt);
+    EXPECT_EQ(ticks, 0);
+    VarnockGameMode::onBonusLevelTimerUpdated.Remove(timer);
+}
+
 // A burst released just before the arena falls is dropped with the arena: nothing the shooter
 // fired before the arrival walks out into the opened arena.
 TEST_F(LevelRun, NoAllyFiredBeforeTheTransitionSurvivesTheArrival)
