@@ -173,6 +173,14 @@ TEST_F(PlayerTransporterTest, TheMoveStartsAfterItsDelay)
     Frames(12); // 0.2 s after the delay
     EXPECT_GT(carrierObject->transform()->position().z, 0.5f);
     EXPECT_LT(carrierObject->transform()->position().z, 1.2f);
+    // Without a delay the move starts in the frame it was asked for: one frame later the carrier
+    // has travelled one frame's way.
+    Fresh();
+    transporter->m_RotateDuration = -1.0f;
+    MakePath({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
+    transporter->MoveToNextPoint([this] { ++arrivals; }, 0.0f);
+    Frames(1);
+    EXPECT_NEAR(carrierObject->transform()->position().z, 5.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(PlayerTransporterTest, AMoveAskedForDuringAMoveIsRefused)
