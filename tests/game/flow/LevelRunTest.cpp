@@ -290,6 +290,26 @@ TEST_F(LevelRun, AModeUnloadedDuringATransportLeavesNothingRunning)
     VarnockGameMode::onBonusLevelTimerUpdated.Remove(timer);
 }
 
+// A scene without the pointer input still runs a level: the steps that enable and disable input
+// are skipped, and the arenas after the first start when a touch is reported.
+TEST_F(LevelRun, ALevelRunsWithoutThePointerInput)
+{
+    BuildLevelsFrom({"FightChunk1", "FightChunk2"});
+    engine::Destroy(GameInput::Instance());
+    Frame();
+    ASSERT_EQ(GameInput::Instance(), nullptr);
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
+    PressPlay();
+    ASSERT_EQ(SubPhase(), GameSubPhase::ROUND_PLAY);
+    BreakSpawners();
+    ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
+    EXPECT_EQ(SubPhase(), GameSubPhase::ROUND_PLAY);
+    Mode().OnInputDownInNewChunk({0.0f, 0.0f, 0.0f});
+    BreakSpawners();
+    ASSERT_TRUE(RunUntil([&] { return Mode().GetCurrentPhase() != GamePhase::GAME; }));
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::SUCCESS);
+}
+
 // A burst released just before the arena falls is dropped with the arena: nothing the shooter
 // fired before the arrival walks out into the opened arena.
 TEST_F(LevelRun, NoAllyFiredBeforeTheTransitionSurvivesTheArrival)
