@@ -163,6 +163,22 @@ TEST_F(PlayerTransporterTest, AVisualTurnOfNoDurationIsNoTurn)
     }
 }
 
+// A point the carrier already stands on (a path whose points repeat) is a segment of no length:
+// it is reached at once, keeping the heading, and the move goes on to the next point.
+TEST_F(PlayerTransporterTest, APointTheCarrierStandsOnIsReachedAtOnce)
+{
+    transporter->m_RotateDuration = 0.5f;
+    MakePath({{0, 0, 0}, {0, 0, 0}, {0, 0, 10}});
+    const int frames = MoveAndWait();
+    ASSERT_EQ(arrivals, 1);
+    EXPECT_LT(frames, 200);
+    const Vector3 at = carrierObject->transform()->position();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_NEAR(at.z, 10.0f, 5.0f / 60.0f + 1e-4f);
+    const Quaternion turn = visual->localRotation();
+    EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z));
+}
+
 TEST_F(PlayerTransporterTest, TheMoveStartsAfterItsDelay)
 {
     transporter->m_RotateDuration = -1.0f;
