@@ -61,7 +61,9 @@ public:
 
     // Starts the next move: the next two path points (fewer at the end of the path), after `delay`
     // seconds of game time (0: this very frame). `onArrived` (may be empty) is called once at the
-    // end. Refused with an error while a move runs or when no path point is left.
+    // end. Refused with an error while a move runs. With no path point left there is nothing to
+    // travel: the visual settles and `onArrived` is called (the level run asks only while arenas
+    // remain).
     void MoveToNextPoint(std::function<void()> onArrived, float delay);
 
     bool IsMoving() const;

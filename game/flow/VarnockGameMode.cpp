@@ -132,6 +132,8 @@ void VarnockGameMode::Unload()
 {
     VarnockGameModeLoader* loader = TypedLoader();
     StopWaitingForFirstTouch();
+    // The carrier's move and the countdown call back into this mode, which may be freed next.
+    StopLevelRoutines();
     GameModeOf::Unload();
     PlayerLine::onCrossed.Remove(this, &VarnockGameMode::OnPlayerLineCrossed);
     RunnerEndLine::onCrossed.Remove(this, &VarnockGameMode::OnRunnerEndLineCrossed);
@@ -602,9 +604,12 @@ void VarnockGameMode::EndGame(bool isSuccess)
             }
         // 2.3
         IncrementalCurrency::AddCurrency(CalculateBaseReward());
-        // 2.4
-        if (RandomMultiplier* multipliers = m_RandomEndRewardMultiplier.Get())
-            m_LastEndRewardMultiplier = multipliers->SelectRandomMultiplier();
+        // 2.4 Without a list the win is unmultiplied (×1): keeping the factor of an earlier win, or
+        //     the empty ×0 before any, would make the success screen's base × (m − 1) pay that
+        //     factor again or take the base back.
+        const RandomMultiplier* multipliers = m_RandomEndRewardMultiplier.Get();
+        m_LastEndRewardMultiplier =
+            multipliers ? multipliers->SelectRandomMultiplier() : RandomMultiplier::NEUTRAL_MULTIPLIER;
     }
     // 3.
     GameModeOf::EndGame(isSuccess);

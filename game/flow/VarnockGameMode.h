@@ -93,7 +93,8 @@ public:
     int32_t CalculateBaseReward() const;
     // The multiplier drawn when the level was won, and the list it was drawn from.
     void GetLastRewardMultiplier(Multiplier& selectedMultiplier, RandomMultiplier*& randomMultiplier) const;
-    // The factor drawn when the level was won (0 before any win, and when the list is empty).
+    // The factor drawn when the level was won (0 before any win; 1 when there was no list to draw
+    // from, or nothing in it with a weight).
     int32_t LastRewardMultiplierAmount() const;
     // The success screen shows the drawn multiplier: pays base × (m − 1), stores "CurrencyGain".
     void GiveRandomlyMultipliedReward();

@@ -4,12 +4,15 @@
 #include "game/flow/Progression.h"
 
 #include "game/camera/MainCamera.h"
+#include "game/crowd/ChargedUnitsVisual.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/ObjectPhysic.h"
 #include "game/crowd/Player.h"
+#include "game/crowd/PlayerLine.h"
 #include "game/crowd/PlayerTransporter.h"
 #include "game/crowd/RunnerEndLine.h"
 #include "game/crowd/RunnerMotion.h"
+#include "game/crowd/StaticSpawner.h"
 #include "game/crowd/Unit.h"
 #include "game/services/Quenby.h"
 #include "game/foundation/PoolDatas.h"
@@ -175,7 +178,8 @@ TEST_F(LevelRun, ALevelEndedDuringARunnerStopsTheRunnerMotion)
 }
 
 // Arriving at a runner section: the shooter's colliders are on and it cannot shoot; the end line
-// completes the section; the arrival after it blends the camera to its steeper pitch.
+// completes the section; the arrival after it stores the gathered visuals and blends the camera to
+// its steeper pitch.
 TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
 {
     BuildLevelsFrom({"FightChunk1", "RunnerChunk", "FightChunk2"});
@@ -188,8 +192,20 @@ TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
     EXPECT_TRUE(game->Shooter()->FreezeShot());
     for (const engine::Ref<engine::Collider>& collider : game->Shooter()->Physic()->Colliders())
         EXPECT_TRUE(collider->IsEnabled());
-    RunnerEndLine::onCrossed.Invoke();
-    EXPECT_EQ(SubPhase(), GameSubPhase::ROUND_TRANSITION);
+    // The section starts with a ready-made crowd: every static spawner of its content has spawned.
+    std::vector<StaticSpawner*> spawners;
+    Mode().CurrentChunk()->LDChunk->GetComponentsInChildren<StaticSpawner>(spawners);
+    int32_t placed = 0;
+    for (StaticSpawner* spawner : spawners)
+        placed += spawner->m_SpawnCount;
+    ASSERT_GT(placed, 0);
+    EXPECT_EQ(game->Allies()->CurrentUnitCount(), placed);
+    // The carrier runs on to the section's end line, which completes the section.
+    ASSERT_TRUE(RunUntil([&] { return SubPhase() == GameSubPhase::ROUND_TRANSITION; }, 30.0f));
+    ChargedUnitsVisual* visual = game->Shooter()->GetComponentInChildren<ChargedUnitsVisual>(true);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_FALSE(visual->Projectiles().empty()) << "the allies gathered at the line became visuals";
+    EXPECT_TRUE(visual->StoredProjectiles().empty());
     EXPECT_FALSE(Transporter()->GetComponent<RunnerMotion>()->IsMoving());
     ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
     EXPECT_EQ(Mode().CurrentChunkID, 2);
@@ -198,6 +214,100 @@ TEST_F(LevelRun, ARunnerSectionRunsToItsEndLineAndTheCameraBlendsAfterIt)
     for (const engine::Ref<engine::Collider>& collider : game->Shooter()->Physic()->Colliders())
         EXPECT_FALSE(collider->IsEnabled());
     EXPECT_NEAR(MainCamera::Instance()->transform()->eulerAngles().x, 45.002f, 0.01f);
+    EXPECT_FALSE(visual->StoredProjectiles().empty()) << "the arrival after the section stores the visuals";
+}
+
+// The player's line and a runner's end line count only while an arena is fought: crossed in the
+// main menu, during a transition or after the level ended, they change nothing.
+TEST_F(LevelRun, LinesCrossedOutsideAFoughtArenaAreIgnored)
+{
+    enum class Moment
+    {
+        MainMenu,
+        Transition,
+        Won,
+        Lost
+    };
+    for (const Moment moment : {Moment::MainMenu, Moment::Transition, Moment::Won, Moment::Lost})
+    {
+        SCOPED_TRACE("moment " + std::to_string(static_cast<int>(moment)));
+        BuildLevelsFrom({"FightChunk1", "FightChunk2", "FightChunk3"});
+        Frame();
+        if (moment != Moment::MainMenu)
+            PressPlay();
+        if (moment == Moment::Transition)
+            BreakSpawners();
+        if (moment == Moment::Won || moment == Moment::Lost)
+            Mode().EndGame(moment == Moment::Won);
+        const GamePhase phase = Mode().GetCurrentPhase();
+        const GameSubPhase subPhase = SubPhase();
+        const int32_t arena = Mode().CurrentChunkID;
+        const int32_t coins = IncrementalCurrency::GetCurrency();
+        const int32_t level = StarterKit::Progression::PlayerLevelId();
+        engine::PlayerPrefs::SetInt(PersistentObjectiveManager::KILL_COUNT_KEY, 0);
+        PlayerLine::onCrossed.Invoke();
+        RunnerEndLine::onCrossed.Invoke();
+        EXPECT_EQ(Mode().GetCurrentPhase(), phase);
+        EXPECT_EQ(SubPhase(), subPhase);
+        EXPECT_EQ(Mode().CurrentChunkID, arena);
+        EXPECT_EQ(IncrementalCurrency::GetCurrency(), coins);
+        EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), level);
+        if (moment == Moment::Transition)
+        {
+            ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
+            EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
+            EXPECT_EQ(Mode().CurrentChunkID, 1);
+        }
+        if (Mode().GetCurrentPhase() != GamePhase::MAIN_MENU)
+            Mode().GoHome();
+    }
+}
+
+// The game mode unloaded in the middle of a level (its loader destroyed while the carrier is on
+// its way, a bonus countdown running) leaves nothing of that level running: no arrival, no tick
+// of the countdown reaches the mode that is gone.
+TEST_F(LevelRun, AModeUnloadedDuringATransportLeavesNothingRunning)
+{
+    engine::PlayerPrefs::SetInt(PersistentObjectiveManager::BONUS_LEVEL_KEY, 1);
+    int32_t ticks = 0;
+    const engine::ReceiverId timer = VarnockGameMode::onBonusLevelTimerUpdated.Add([&](int32_t) { ++ticks; });
+    BuildLevelsFrom({"FightChunk1", "FightChunk2", "FightChunk3"});
+    Frame();
+    PressPlay();
+    ASSERT_TRUE(Mode().IsBonusCountdownRunning());
+    BreakSpawners();
+    Seconds(0.8f); // the arena has sunk, the carrier is on its way
+    ASSERT_TRUE(Transporter()->IsMoving());
+    engine::Destroy(game->Loader()->gameObject());
+    Frame();
+    ASSERT_EQ(GameMode::GetCurrent<VarnockGameMode>(), nullptr);
+    const engine::Vector3 stoppedAt = Transporter()->transform()->position();
+    ticks = 0;
+    Seconds(30.0f);
+    EXPECT_FALSE(Transporter()->IsMoving());
+    EXPECT_EQ(Transporter()->transform()->position(), stoppedAt);
+    EXPECT_EQ(ticks, 0);
+    VarnockGameMode::onBonusLevelTimerUpdated.Remove(timer);
+}
+
+// A scene without the pointer input still runs a level: the steps that enable and disable input
+// are skipped, and the arenas after the first start when a touch is reported.
+TEST_F(LevelRun, ALevelRunsWithoutThePointerInput)
+{
+    BuildLevelsFrom({"FightChunk1", "FightChunk2"});
+    engine::Destroy(GameInput::Instance());
+    Frame();
+    ASSERT_EQ(GameInput::Instance(), nullptr);
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
+    PressPlay();
+    ASSERT_EQ(SubPhase(), GameSubPhase::ROUND_PLAY);
+    BreakSpawners();
+    ASSERT_TRUE(RunUntil([&] { return Arrived(); }));
+    EXPECT_EQ(SubPhase(), GameSubPhase::ROUND_PLAY);
+    Mode().OnInputDownInNewChunk({0.0f, 0.0f, 0.0f});
+    BreakSpawners();
+    ASSERT_TRUE(RunUntil([&] { return Mode().GetCurrentPhase() != GamePhase::GAME; }));
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::SUCCESS);
 }
 
 // A burst released just before the arena falls is dropped with the arena: nothing the shooter

@@ -126,6 +126,30 @@ TEST_F(GameSceneFixture, AWonLevelPaysItsBaseThenTheDrawnMultiplierThenTheVideo)
     Mode().m_RandomEndRewardMultiplier = nullptr;
 }
 
+// A mode left without a multiplier list wins at ×1: the success screen's payment of base × (m − 1)
+// must not take back the base just paid (an empty draw would be ×0), nor repeat an earlier level's
+// factor.
+TEST_F(GameSceneFixture, AWinWithNoMultiplierListIsPaidItsBaseOnce)
+{
+    SetRewardPerKillToOneAndAHalf();
+    RandomMultiplier onlyThree({Multiplier{3, 1}});
+    Frame();
+    Mode().m_RandomEndRewardMultiplier = &onlyThree;
+    PressPlay();
+    Mode().EndGame(true); // an earlier win drew ×3
+    ASSERT_EQ(Mode().LastRewardMultiplierAmount(), 3);
+    Mode().GoHome();
+    Mode().m_RandomEndRewardMultiplier = nullptr;
+    const int32_t before = IncrementalCurrency::GetCurrency();
+    PressPlay();
+    Mode().KillCount = 7;
+    Mode().EndGame(true);
+    EXPECT_EQ(Mode().LastRewardMultiplierAmount(), 1);
+    Mode().GiveRandomlyMultipliedReward();
+    EXPECT_EQ(IncrementalCurrency::GetCurrency(), before + 10);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(VarnockGameMode::CURRENCY_GAIN_KEY, -1), 10);
+}
+
 TEST_F(GameSceneFixture, HomeAfterAWonLevelBuildsTheNextOneInTheMainMenu)
 {
     Frame();

@@ -163,6 +163,22 @@ TEST_F(PlayerTransporterTest, AVisualTurnOfNoDurationIsNoTurn)
     }
 }
 
+// A point the carrier already stands on (a path whose points repeat) is a segment of no length:
+// it is reached at once, keeping the heading, and the move goes on to the next point.
+TEST_F(PlayerTransporterTest, APointTheCarrierStandsOnIsReachedAtOnce)
+{
+    transporter->m_RotateDuration = 0.5f;
+    MakePath({{0, 0, 0}, {0, 0, 0}, {0, 0, 10}});
+    const int frames = MoveAndWait();
+    ASSERT_EQ(arrivals, 1);
+    EXPECT_LT(frames, 200);
+    const Vector3 at = carrierObject->transform()->position();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_NEAR(at.z, 10.0f, 5.0f / 60.0f + 1e-4f);
+    const Quaternion turn = visual->localRotation();
+    EXPECT_TRUE(std::isfinite(turn.w) && std::isfinite(turn.x) && std::isfinite(turn.y) && std::isfinite(turn.z));
+}
+
 TEST_F(PlayerTransporterTest, TheMoveStartsAfterItsDelay)
 {
     transporter->m_RotateDuration = -1.0f;
@@ -173,6 +189,14 @@ TEST_F(PlayerTransporterTest, TheMoveStartsAfterItsDelay)
     Frames(12); // 0.2 s after the delay
     EXPECT_GT(carrierObject->transform()->position().z, 0.5f);
     EXPECT_LT(carrierObject->transform()->position().z, 1.2f);
+    // Without a delay the move starts in the frame it was asked for: one frame later the carrier
+    // has travelled one frame's way.
+    Fresh();
+    transporter->m_RotateDuration = -1.0f;
+    MakePath({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
+    transporter->MoveToNextPoint([this] { ++arrivals; }, 0.0f);
+    Frames(1);
+    EXPECT_NEAR(carrierObject->transform()->position().z, 5.0f / 60.0f, 1e-4f);
 }
 
 TEST_F(PlayerTransporterTest, AMoveAskedForDuringAMoveIsRefused)
