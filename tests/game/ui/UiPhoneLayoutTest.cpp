@@ -192,25 +192,20 @@ TEST_P(UiPhoneLayout, TheHudFits)
     ExpectLaidOut("In Game");
 }
 
-TEST_P(UiPhoneLayout, TheSuccessScreenFitsOnceRevealed)
+// A level ended with four-digit kills (the widest numbers a card shows), its screen settled:
+// the success reveal takes about 6 s.
+TEST_P(UiPhoneLayout, TheEndScreensFit)
 {
-    Seconds(0.5f);
-    PressPlay();
-    Mode().KillCount = 1234;
-    Mode().EndGame(true);
-    Seconds(8.0f);
-    ASSERT_TRUE(Shown("Continue Button"));
-    ExpectLaidOut("Success");
-}
-
-TEST_P(UiPhoneLayout, TheFailureScreenFits)
-{
-    Seconds(0.5f);
-    PressPlay();
-    Mode().KillCount = 1234;
-    Mode().EndGame(false);
-    Seconds(1.0f);
-    ExpectLaidOut("Failure");
+    for (const bool won : {true, false})
+    {
+        Seconds(0.5f);
+        PressPlay();
+        Mode().KillCount = 1234;
+        Mode().EndGame(won);
+        Seconds(8.0f);
+        ExpectLaidOut(won ? "Success" : "Failure");
+        Tap(CentreOf(won ? "Continue Button" : "Home Button"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, UiPhoneLayout,
