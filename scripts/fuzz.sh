@@ -3,6 +3,7 @@
 # AddressSanitizer + UBSan), each for a while; or the session record reader alone.
 #   scripts/fuzz.sh [SECONDS] [extra libFuzzer flags...]      default 300 s for each target
 #   scripts/fuzz.sh records [SECONDS] [flags...]              the session record reader instead
+#   scripts/fuzz.sh save [SECONDS] [flags...]                 the template's save file reader instead
 # Builds build/fuzz (separate from the dev build). The content loader starts from the test fixtures
 # and content/ (each folder packed into one input, and each file alone) and fuzzes into
 # build/fuzz/corpus; the preferences reader starts from a few well-formed and broken files and
@@ -13,8 +14,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 records=0
+save=0
 if [ "${1:-}" = records ]; then
   records=1
+  shift
+elif [ "${1:-}" = save ]; then
+  save=1
   shift
 fi
 seconds=${1:-300}
@@ -37,6 +42,22 @@ if [ "$records" = 1 ]; then
     "$frame" > "$start/session.json"
   exec "$fuzzer" "$build/records-corpus" "$start" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=8192 -artifact_prefix="$build/" -print_final_stats=1 "$@"
+fi
+if [ "$save" = 1 ]; then
+  cmake --build "$build" --target save_fuzzer -j "$(nproc)"
+  fuzzer=$(find "$build" -name save_fuzzer -type f -perm -u+x | head -n 1)
+  # Initial corpus: a save as the manager writes it, and the shapes it must refuse (a string, a
+  # negative and a huge index, a fraction, cut text).
+  start="$build/save-start"
+  rm -rf "$start" && mkdir -p "$start" "$build/save-corpus"
+  printf '%s' '{"m_LevelIndex":4}' > "$start/save"
+  printf '%s' '{"m_LevelIndex":"4"}' > "$start/string"
+  printf '%s' '{"m_LevelIndex":-3,"other":[1,2]}' > "$start/negative"
+  printf '%s' '{"m_LevelIndex":18446744073709551615}' > "$start/huge"
+  printf '%s' '{"m_LevelIndex":4.5}' > "$start/fraction"
+  printf '%s' '{"m_LevelIndex":' > "$start/cut"
+  exec "$fuzzer" "$build/save-corpus" "$start" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=4096 -artifact_prefix="$build/" -print_final_stats=1 "$@"
 fi
 cmake --build "$build" --target content_fuzzer preferences_fuzzer -j "$(nproc)"
 fuzzer=$(find "$build" -name content_fuzzer -type f -perm -u+x | head -n 1)

@@ -1,4 +1,5 @@
 #include "apps/common/HostScene.h"
+#include "game/devtools/MouseInputRecorder.h"
 #include "game/devtools/UiSandbox.h"
 
 #include "engine/log/Log.h"
@@ -16,6 +17,10 @@ HostScene::HostScene(engine::RenderBackend& backend, const std::string& sceneNam
 HostScene::~HostScene()
 {
     m_Director = nullptr;
+    devtools::MouseInputRecordsReader::SetTextSource({});
+    m_Physics.reset();
+    if (engine::Resources::Database() == m_SceneContent.get())
+        engine::Resources::Use(nullptr);
     m_Pushable.reset();
     m_Ads.reset();
     m_Level.reset();
@@ -35,6 +40,12 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
         error = "no sandbox \"" + sandbox + "\" (render, shooter, level, ads, pushable or ui)";
         return nullptr;
     }
+    const bool contentScene = !options.scene.empty() && options.scene != "Game";
+    if (contentScene && !sandbox.empty())
+    {
+        error = "a scene (--scene " + options.scene + ") and a sandbox (--sandbox " + sandbox + ") cannot both open";
+        return nullptr;
+    }
     {
         std::string paletteError;
         if (!engine::Palette::Load(options.contentFolder + "/palette.txt", paletteError))
@@ -44,7 +55,8 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
     engine::Input::Reset();
     engine::Random::InitState(options.randomState);
 
-    std::unique_ptr<HostScene> host(new HostScene(backend, sandbox.empty() ? "Game" : "Sandbox"));
+    std::unique_ptr<HostScene> host(
+        new HostScene(backend, contentScene ? options.scene : sandbox.empty() ? "Game" : "Sandbox"));
     engine::Scene::SetActive(&host->m_Scene);
     engine::UiDrawBuilder& interface = host->m_Interface;
     host->m_Renderer.SetUiSource([&interface](engine::Scene& s, engine::UiDrawData& out) { interface.Build(s, out); });
@@ -58,6 +70,30 @@ std::unique_ptr<HostScene> HostScene::Build(engine::RenderBackend& backend, cons
 bool HostScene::BuildContent(const HostSceneOptions& options, std::string& error)
 {
     const std::string& sandbox = options.sandbox;
+    // Pointer records for a scene's MouseInputRecordsReader come from the content folder.
+    devtools::MouseInputRecordsReader::UseContentFolder(options.contentFolder);
+    if (!options.scene.empty() && options.scene != "Game")
+    {
+        m_SceneContent = std::make_unique<engine::AssetDatabase>();
+        if (engine::ContentFaults faults = m_SceneContent->LoadFolder(options.contentFolder); !faults.empty())
+        {
+            error = options.contentFolder + " does not load:";
+            for (const engine::ContentFault& fault : faults)
+                error += "\n" + fault.ToString();
+            return false;
+        }
+        // Lookups by name (incremental values' data) go to this content, bodies to this world.
+        engine::Resources::Use(m_SceneContent.get());
+        m_Physics = std::make_unique<engine::PhysicsWorld>(m_Loop);
+        if (engine::ContentFaults faults = m_SceneContent->BuildScene(options.scene, m_Scene); !faults.empty())
+        {
+            error = "the scene " + options.scene + " does not build:";
+            for (const engine::ContentFault& fault : faults)
+                error += "\n" + fault.ToString();
+            return false;
+        }
+        return true;
+    }
     if (sandbox.empty())
     {
         GameSceneOptions game;

@@ -13,8 +13,13 @@
 // Build resets Time and Input, seeds the shared Random, loads the palette, makes its scene the
 // active one and builds into it; the destructor takes it down again (sandbox and game pieces
 // first, then the scene). One HostScene at a time.
+//
+// With a scene name other than "Game", it builds that scene of the content folder instead: its
+// objects as content describes them, a physics world, the sandboxes' event system for presses.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
 #include "engine/loop/Loop.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
@@ -44,6 +49,9 @@ struct HostSceneOptions
     std::string screen = "menu"; // the interface sandbox's screen: menu | settings | hud | success | failure
     bool houseAdverts = true;
     bool consentApplies = false; // the game: the consent regulation applies (try its banner and settings)  // the game: the publisher's house adverts (off for bots and replays)
+    // Empty or "Game": the game (or the sandbox); else that scene of the content folder
+    // (scenes/NAME.json), built as content describes it with a physics world: "Template".
+    std::string scene;
 };
 
 class HostScene
@@ -89,5 +97,8 @@ private:
     std::unique_ptr<devtools::AdsSandbox> m_Ads;
     std::unique_ptr<devtools::PushableSandbox> m_Pushable;
     engine::Ref<devtools::RenderSandboxDirector> m_Director;
+    // A content scene's loaded content and physics world.
+    std::unique_ptr<engine::AssetDatabase> m_SceneContent;
+    std::unique_ptr<engine::PhysicsWorld> m_Physics;
 };
 } // namespace varnock

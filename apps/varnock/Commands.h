@@ -56,6 +56,7 @@ struct PlayOptions
     bool consentApplies = false;    // the game: the consent regulation applies, whatever content says
     std::string screen = "menu";    // the interface sandbox's screen: menu | settings | hud | success | failure
     std::string record;             // the game: record the session into this file (fixed frame time)
+    std::string scene;              // empty or Game: the game; else a scene of the content folder (Template)
 };
 int RunPlay(const PlayOptions& options, const char* argv0);
 

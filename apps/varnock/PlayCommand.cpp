@@ -132,9 +132,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
             engine::DataFolder::SetPath(options.dataDir);
         if (!options.record.empty())
         {
-            if (!options.sandbox.empty())
+            if (!options.sandbox.empty() || (!options.scene.empty() && options.scene != "Game"))
             {
-                std::fprintf(stderr, "play: --record records the game, not a sandbox\n");
+                std::fprintf(stderr, "play: --record records the game, not a sandbox or another scene\n");
                 return 2;
             }
             record.content = devtools::ContentIdentity(content, error);
@@ -162,6 +162,7 @@ int RunPlay(const PlayOptions& options, const char* argv0)
         hostOptions.skin = options.skin;
         hostOptions.consentApplies = options.consentApplies;
         hostOptions.screen = options.screen;
+        hostOptions.scene = options.scene;
         std::unique_ptr<HostScene> hostScene = HostScene::Build(backend, hostOptions, error);
         if (!hostScene)
         {
@@ -213,6 +214,9 @@ int RunPlay(const PlayOptions& options, const char* argv0)
                 if (level && level->director)
                     std::printf("play: level sandbox: level %d, %d arenas, %d finished\n", options.level,
                                 level->generator ? level->generator->ChunkCount() : 0, level->director->m_Finished);
+                if (!options.scene.empty() && !game)
+                    std::printf("play: scene %s, %d objects\n", options.scene.c_str(),
+                                hostScene->GetScene().ObjectCount());
                 if (shooter && shooter->allies)
                     std::printf("play: shooter sandbox: %d allied units in the arena, %d particles drawn\n",
                                 shooter->allies->CurrentUnitCount(), f.particlesDrawn);

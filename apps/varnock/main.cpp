@@ -125,6 +125,9 @@ int main(int argc, char** argv)
                             "publisher services), level (a level's arenas from above), pushable (a pushable block "
                             "between two streams of units) or ui (one screen of the interface)")
         ->check(CLI::IsMember({"render", "shooter", "ads", "level", "pushable", "ui"}));
+    playCommand->add_option("--scene", play.scene,
+                            "Open this scene of the content folder (scenes/NAME.json) instead of the game, e.g. "
+                            "Template (the older level, save and screen template)");
     playCommand->add_option("--screen", play.screen, "Screen of the interface sandbox")
         ->check(CLI::IsMember({"menu", "settings", "hud", "success", "failure"}));
     playCommand->add_option("--environment", play.environment,

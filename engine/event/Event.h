@@ -118,6 +118,10 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
+    // Room for `receivers` in all, so adding up to that many later allocates nothing (a member
+    // receiver; a free one still makes its function).
+    void Reserve(std::size_t receivers) { m_Entries.reserve(receivers + m_Dead); }
+
     bool IsEmpty() const { return Count() == 0; }
     std::size_t Count() const { return m_Entries.size() - m_Dead; }
 

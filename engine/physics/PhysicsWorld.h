@@ -184,18 +184,18 @@ private:
     void ReadSphere(int b, const Vector3& bodyPosition);
     void ReadCollider(int c);
 
-    // The step
+    // The step (its order and the moves, integration and write-back: PhysicsWorld.cpp)
     void ApplyMoves();
     void Integrate(float dt);
-    void SweepContinuous(int b, float x0, float y0, float z0);
-    void BuildDynamicGrid();
-    void BuildStaticGrid();
-    void SolveContacts();
-    void ContainInStatics();
+    void SweepContinuous(int b, float x0, float y0, float z0); // PhysicsWorldSweep.cpp
+    void BuildDynamicGrid();                                   // PhysicsWorldBroadphase.cpp
+    void BuildStaticGrid();                                    // PhysicsWorldBroadphase.cpp
+    void SolveContacts();                                      // PhysicsWorldSolver.cpp
+    void ContainInStatics();                                   // PhysicsWorldSweep.cpp
     void WriteTransforms();
-    void GatherTriggers();
+    void GatherTriggers(); // PhysicsWorldTriggers.cpp
 
-    // Queries
+    // Queries (PhysicsWorldQueries.cpp; the walks over the grids in PhysicsWorldInternal.h)
     void EnsureQueryReady();
     void NextStamp();
     // Whether body b, on `layer`, meets collider c for the first time since NextStamp: a live,

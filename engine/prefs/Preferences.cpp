@@ -3,15 +3,10 @@
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/DataFolder.h"
-#include "engine/prefs/PrefsInternal.h"
+#include "engine/prefs/DurableFile.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdint>
 #include <utility>
 
 namespace engine
@@ -21,38 +16,7 @@ namespace
 constexpr const char* kFormatName = "varnock-preferences";
 constexpr int kFormatVersion = 1;
 // A store of a handful of integers is a few hundred bytes; anything near this is not ours.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
-
-std::function<void()>& AfterWriteHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-prefs_internal::WriteStageHook& StageHook()
-{
-    static prefs_internal::WriteStageHook hook = nullptr;
-    return hook;
-}
-
-void ReachStage(prefs_internal::WriteStage stage)
-{
-    if (StageHook())
-        StageHook()(stage);
-}
-
-std::string ErrnoText(int error)
-{
-    return std::strerror(error);
-}
-
-std::string FolderOf(const std::string& file)
-{
-    std::size_t slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : file.substr(0, slash);
-}
+constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(const std::string& s)
@@ -98,97 +62,6 @@ bool IsValidUtf8(const std::string& s)
         if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
         p += extra + 1;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size, int& error)
-{
-    while (size > 0)
-    {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-enum class ReadResult
-{
-    Read,
-    Unreadable, // a passing failure (no file descriptors left, an I/O error, a permission): the
-                // content was never seen, so nothing proves it bad
-    Bad,        // what is there was examined and is not a preferences file
-};
-
-// Reads the whole file, with a reason when it cannot.
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& reason)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        reason = "it cannot be opened: " + ErrnoText(errno);
-        return ReadResult::Unreadable;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-    {
-        reason = "it cannot be examined: " + ErrnoText(errno);
-        ::close(fd);
-        return ReadResult::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode) || st.st_size > kMaxFileSize)
-    {
-        reason = S_ISDIR(st.st_mode)   ? "it is a folder, not a file"
-                 : S_ISREG(st.st_mode) ? "it is larger than a preferences file can be"
-                                       : "it is not a regular file";
-        ::close(fd);
-        return ReadResult::Bad;
-    }
-    out.clear();
-    char buffer[4096];
-    for (;;)
-    {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            reason = "reading it failed: " + ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > static_cast<std::size_t>(kMaxFileSize))
-        {
-            reason = "it is larger than a preferences file can be";
-            ::close(fd);
-            return ReadResult::Bad;
-        }
-    }
-    ::close(fd);
-    return ReadResult::Read;
-}
-
-// Removes whatever stands at the temporary file's name (a file, a link — never what it points at —
-// or a folder with its contents): it is ours, and only a write that died leaves it there.
-bool RemoveTemporary(const std::string& temp, std::string& reason)
-{
-    std::error_code error;
-    std::filesystem::remove_all(temp, error);
-    if (error)
-    {
-        reason = error.message();
-        return false;
     }
     return true;
 }
@@ -248,14 +121,6 @@ bool ReadEntries(const Json& root, std::map<std::string, int>& entries, std::str
 }
 } // namespace
 
-namespace prefs_internal
-{
-void SetWriteStageHook(WriteStageHook hook)
-{
-    StageHook() = hook;
-}
-} // namespace prefs_internal
-
 Preferences::Preferences(std::string filePath) : m_FilePath(std::move(filePath))
 {
     Load();
@@ -268,7 +133,7 @@ std::string Preferences::DefaultFilePath()
 
 void Preferences::SetAfterWriteHook(std::function<void()> hook)
 {
-    AfterWriteHook() = std::move(hook);
+    DurableFile::SetAfterWriteHook(std::move(hook));
 }
 
 bool Preferences::HasKey(const std::string& key) const
@@ -341,37 +206,22 @@ void Preferences::Load()
 
     // A temporary file is what a write left when the process died before its rename: that write
     // never completed, so the file itself holds the last complete state.
-    std::string temp = m_FilePath + ".tmp";
     std::string reason;
-    if (!RemoveTemporary(temp, reason))
-        Log::Warning("Preferences: could not remove the leftover " + temp + " (" + reason +
+    if (!DurableFile::RemoveTemporary(m_FilePath, reason))
+        Log::Warning("Preferences: could not remove the leftover " + m_FilePath + ".tmp (" + reason +
                      "); the next write tries again");
 
-    struct stat st;
-    if (::stat(m_FilePath.c_str(), &st) != 0)
-    {
-        // ENOTDIR: a file stands where a folder on the path should be, so there is no store to
-        // read; the first write reports the problem.
-        if (errno != ENOENT && errno != ENOTDIR)
-            BecomeReadOnly("it cannot be examined: " + ErrnoText(errno));
-        return; // no file yet: the defaults
-    }
-    // Checked before opening: opening a pipe for reading would block.
-    if (!S_ISREG(st.st_mode))
-    {
-        MoveAside(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
-        return;
-    }
-
     std::string text;
-    switch (ReadWholeFile(m_FilePath, text, reason))
+    switch (DurableFile::Read(m_FilePath, kMaxFileSize, text, reason))
     {
-    case ReadResult::Read:
+    case DurableFile::ReadResult::Read:
         break;
-    case ReadResult::Unreadable:
+    case DurableFile::ReadResult::Missing:
+        return; // no file yet: the defaults
+    case DurableFile::ReadResult::Unreadable:
         BecomeReadOnly(reason);
         return;
-    case ReadResult::Bad:
+    case DurableFile::ReadResult::Bad:
         MoveAside(reason);
         return;
     }
@@ -392,32 +242,15 @@ void Preferences::Load()
 
 void Preferences::MoveAside(const std::string& what)
 {
-    std::string aside;
-    struct stat st;
-    for (int n = 1;; ++n)
-    {
-        aside = m_FilePath + ".corrupt-" + std::to_string(n);
-        if (::lstat(aside.c_str(), &st) != 0)
-        {
-            if (errno != ENOENT)
-                aside.clear(); // the folder cannot be examined: give up
-            break;
-        }
-        if (n == INT_MAX)
-        {
-            aside.clear();
-            errno = EEXIST;
-            break;
-        }
-    }
-    if (!aside.empty() && ::rename(m_FilePath.c_str(), aside.c_str()) == 0)
+    std::string aside, error;
+    if (DurableFile::MoveAside(m_FilePath, aside, error))
     {
         Log::Error("Preferences file " + m_FilePath + " is unusable (" + what + "); moved it to " + aside +
                    " and started from defaults");
         return;
     }
-    Log::Error("Preferences file " + m_FilePath + " is unusable (" + what +
-               ") and could not be moved aside (" + ErrnoText(errno) + "); started from defaults");
+    Log::Error("Preferences file " + m_FilePath + " is unusable (" + what + ") and could not be moved aside (" +
+               error + "); started from defaults");
 }
 
 void Preferences::BecomeReadOnly(const std::string& what)
@@ -453,80 +286,23 @@ bool Preferences::Write()
                    m_ReadOnlyReason + "), so it is left untouched; the change lives for this session only");
         return false;
     }
-    std::string folder = FolderOf(m_FilePath);
-    std::string folderError;
-    if (!DataFolder::CreateFolder(folder, folderError))
-    {
-        Log::Error("Could not save preferences to " + m_FilePath + ": the folder " + folder +
-                   " is not usable: " + folderError);
-        return false;
-    }
-
-    std::string text = Serialise();
+    const std::string text = Serialise();
     if (text.size() > static_cast<std::size_t>(kMaxFileSize))
     {
         Log::Error("Could not save preferences to " + m_FilePath + ": the file would be larger than 16 MB, "
                    "which reading refuses; the file keeps its previous content");
         return false;
     }
-
-    // The temporary is created fresh: never through a link planted at its name, never reusing an
-    // entry that is already there.
-    std::string temp = m_FilePath + ".tmp";
-    std::string removeError;
-    if (!RemoveTemporary(temp, removeError))
+    std::string error, warning;
+    if (!DurableFile::Write(m_FilePath, text, error, warning))
     {
-        Log::Error("Could not save preferences: removing the leftover " + temp + " failed: " + removeError);
+        Log::Error("Could not save preferences to " + m_FilePath + ": " + error +
+                   "; the file keeps its previous content");
         return false;
     }
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-    {
-        Log::Error("Could not save preferences: creating " + temp + " failed: " + ErrnoText(errno));
-        return false;
-    }
-    auto fail = [&](const std::string& step, int error)
-    {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temp.c_str());
-        Log::Error("Could not save preferences to " + m_FilePath + ": " + step +
-                   " failed: " + ErrnoText(error) + "; the file keeps its previous content");
-        return false;
-    };
-
-    int error = 0;
-    std::size_t half = text.size() / 2;
-    if (!WriteAll(fd, text.data(), half, error))
-        return fail("writing " + temp, error);
-    ReachStage(prefs_internal::WriteStage::TempHalfWritten);
-    if (!WriteAll(fd, text.data() + half, text.size() - half, error))
-        return fail("writing " + temp, error);
-    if (::fsync(fd) != 0)
-        return fail("syncing " + temp, errno);
-    int closeResult = ::close(fd);
-    fd = -1;
-    if (closeResult != 0)
-        return fail("closing " + temp, errno);
-    ReachStage(prefs_internal::WriteStage::TempSynced);
-
-    if (::rename(temp.c_str(), m_FilePath.c_str()) != 0)
-        return fail("replacing the file", errno);
-    ReachStage(prefs_internal::WriteStage::Renamed);
-
-    // The rename is only durable once the folder entry is on disk too.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        if (::fsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP)
-            Log::Warning("Preferences saved to " + m_FilePath +
-                         ", but syncing the folder failed: " + ErrnoText(errno));
-        ::close(dirFd);
-    }
-
+    if (!warning.empty())
+        Log::Warning("Preferences saved to " + m_FilePath + ", but " + warning);
     m_Dirty = false;
-    if (AfterWriteHook())
-        AfterWriteHook()();
     return true;
 }
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// Test seam of the preferences writer. Not for game code.
+// Test seam of the durable file writer (DurableFile, which the preferences and the template's save
+// file write through). Not for game code.
 
 namespace engine::prefs_internal
 {

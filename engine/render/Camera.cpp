@@ -69,8 +69,16 @@ Matrix4x4 Camera::worldToCameraMatrix() const
 
 Matrix4x4 Camera::projectionMatrix() const
 {
+    return ProjectionFor(aspect());
+}
+
+Matrix4x4 Camera::ProjectionFor(float aspectRatio) const
+{
     // Left-handed view space (+Z forward) into OpenGL's clip space.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    if (orthographic)
+        return glm::orthoLH_NO(-orthographicSize * aspectRatio, orthographicSize * aspectRatio, -orthographicSize,
+                               orthographicSize, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const

@@ -1,6 +1,8 @@
 #pragma once
 // Camera: a perspective view from its object's transform (looking along its +Z, +Y up), drawn
-// into the whole screen. The renderer draws the scene through Camera::main().
+// into the whole screen, or with `orthographic` a parallel view `orthographicSize` world units
+// from its centre to the top edge (the width follows the aspect ratio). The renderer draws the
+// scene through Camera::main().
 
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,8 @@ public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f; // half the view's height in world units, when orthographic
     Color backgroundColor{0.8f, 0.88f, 0.97f, 1.0f}; // linear; the clear colour
 
     // The first camera that is on tagged "MainCamera", else the first camera that is on, else null.
@@ -42,6 +46,8 @@ public:
 
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 projectionMatrix() const; // OpenGL clip space, depth -1..1
+    // The same projection for a drawing area of another width / height ratio.
+    Matrix4x4 ProjectionFor(float aspect) const;
 
     // Screen points are pixels with the origin at the bottom-left, y up; z is the distance in
     // front of the camera in world units.

@@ -141,8 +141,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
     out.clearColor = camera->backgroundColor;
     out.view = camera->worldToCameraMatrix();
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-    out.projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect, camera->nearClipPlane,
-                                           camera->farClipPlane);
+    out.projection = camera->ProjectionFor(aspect);
     const Transform* camTransform = camera->transform();
     out.cameraPosition = camTransform->position();
     const Quaternion camRotation = camTransform->rotation();
@@ -182,7 +181,7 @@ void FramePreparer::Prepare(const Scene& scene, const Camera* camera, int width,
         const float depth = glm::dot(centre - out.cameraPosition, camForward);
         // Far away (few pixels high), the mesh's simpler stand-in.
         const Mesh* drawn = mesh;
-        if (mesh->lowDetail && depth > 0.0f && 2.0f * radius * pixelsPerUnitAtDepth1 < mesh->lowDetailBelowPixels * depth &&
+        if (mesh->lowDetail && !camera->orthographic && depth > 0.0f && 2.0f * radius * pixelsPerUnitAtDepth1 < mesh->lowDetailBelowPixels * depth &&
             (mesh->blendShapeCount() == 0 || mesh->lowDetail->blendShapeCount() == mesh->blendShapeCount()))
             drawn = mesh->lowDetail.get();
         const Material* mat = r->sharedMaterial().get();

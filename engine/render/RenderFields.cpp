@@ -12,7 +12,8 @@
 //                   alpha, as a material's paletteColor does
 //   Animator        speed and its controller: {"parameters": [...], "clips": [...]}, declared
 //                   together so every clip is bound to a parameter declared before it
-//   Camera          fieldOfView, nearClipPlane, farClipPlane, backgroundColor
+//   Camera          fieldOfView, nearClipPlane, farClipPlane, backgroundColor, orthographic,
+//                   orthographicSize
 // Runtime state (live particles, playing clips, pixel sizes, property blocks) is not read.
 #include "engine/assets/ContentFault.h"
 #include "engine/assets/TypeBuilder.h"
@@ -348,7 +349,12 @@ void Camera::DescribeFields(TypeBuilder<Camera>& t)
     t.Field("nearClipPlane", &Camera::nearClipPlane);
     t.Field("farClipPlane", &Camera::farClipPlane);
     t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("orthographic", &Camera::orthographic);
+    t.Field("orthographicSize", &Camera::orthographicSize);
     t.Validate([](const Camera& c, Validation& v) {
+        if (c.orthographic && !Positive(c.orthographicSize))
+            v.Fault("/orthographicSize", "an orthographic size of " + FaultNumber(c.orthographicSize),
+                    "half the view's height in world units, above 0");
         if (!(c.fieldOfView > 0.0f && c.fieldOfView < 180.0f))
             v.Fault("/fieldOfView", "a field of view of " + FaultNumber(c.fieldOfView) + " degrees",
                     "a vertical angle between 0 and 180 degrees");

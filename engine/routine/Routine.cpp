@@ -59,6 +59,22 @@ void Routine::promise_type::operator delete(void* p, std::size_t size)
     g_Free[b] = node;
 }
 
+void Routine::ReserveFrames(int framesPerSize)
+{
+    for (int b = 0; b < kBuckets; ++b)
+    {
+        int free = 0;
+        for (const FreeNode* node = g_Free[b]; node; node = node->next)
+            ++free;
+        for (int i = free; i < framesPerSize; ++i)
+        {
+            auto* node = static_cast<FreeNode*>(::operator new(kSmallest << b));
+            node->next = g_Free[b];
+            g_Free[b] = node;
+        }
+    }
+}
+
 void Routine::promise_type::unhandled_exception()
 {
     try

@@ -83,6 +83,10 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
+    // Tops the free lists up to `framesPerSize` frames of every pooled size, so that a peak of
+    // routines running at once later in play takes frames instead of allocating them.
+    static void ReserveFrames(int framesPerSize);
+
     // Hands the frame over (to the scheduler); the Routine is empty afterwards.
     Handle Release()
     {

@@ -106,6 +106,8 @@ public:
 
     // A fresh slot (index > 0), or its current contents reset; grows by one block when empty.
     static uint32_t Allocate();
+    // Grows the pool until `count` tweens fit at once (it never shrinks).
+    static void Reserve(uint32_t count);
     // Back to the free list: callbacks destroyed, generation advanced (handles go stale).
     static void Free(uint32_t index);
     static TweenSlot& At(uint32_t index)
@@ -117,6 +119,8 @@ public:
     static uint32_t Capacity() { return static_cast<uint32_t>(s_Blocks.size()) * kBlockSize; }
 
 private:
+    static void Grow();
+
     using Block = std::array<TweenSlot, kBlockSize>;
     static inline std::vector<std::unique_ptr<Block>> s_Blocks;
     static inline std::vector<uint32_t> s_Free;

@@ -23,6 +23,12 @@ TweenSystem::~TweenSystem()
 
 TweenSystem& TweenSystem::Of(Scene& scene) { return scene.GetOrAddSystem<TweenSystem>(); }
 
+void TweenSystem::Reserve(uint32_t count)
+{
+    TweenPool::Reserve(count);
+    m_Playing.reserve(TweenPool::Capacity());
+}
+
 uint32_t TweenSystem::Start()
 {
     const uint32_t index = TweenPool::Allocate();

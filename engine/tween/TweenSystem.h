@@ -28,6 +28,8 @@ public:
 
     // A new top-level slot, playing from the next frame.
     uint32_t Start();
+    // Room for `count` tweens playing at once, in the pool and in this system's list.
+    void Reserve(uint32_t count);
     // Tweens playing at the top level.
     int RunningCount() const;
     // Kills (or completes) the top-level tweens bound to the object of `target`.

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenPlayer.h"
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <string>
 
 namespace engine
@@ -162,4 +163,6 @@ int Tweens::Kill(const Object* target, bool complete)
 }
 
 int Tweens::RunningCount(Scene& scene) { return TweenSystem::Of(scene).RunningCount(); }
+
+void Tweens::Reserve(Scene& scene, int count) { TweenSystem::Of(scene).Reserve(static_cast<uint32_t>(std::max(0, count))); }
 } // namespace engine

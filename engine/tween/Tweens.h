@@ -88,6 +88,9 @@ public:
     static int Kill(const Object* target, bool complete = false);
     // Tweens playing in `scene` at the top level (a sequence counts once).
     static int RunningCount(Scene& scene);
+    // Makes `scene`'s tween system and room for `count` tweens at once, so that the first tweens
+    // of play (however late they come) allocate nothing.
+    static void Reserve(Scene& scene, int count);
 
 private:
     static Tween Wrap(uint32_t index);

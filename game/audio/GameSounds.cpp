@@ -8,12 +8,16 @@
 #include "game/crowd/Player.h"
 #include "game/crowd/PlayerFever.h"
 #include "game/economy/IncrementalCurrency.h"
+#include "game/economy/MultiplierSlotMachineUI.h"
 #include "game/flow/GameMode.h"
 #include "game/interactables/AttackableObstacle.h"
+#include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/Gate.h"
 #include "game/opponents/Opponent.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -42,6 +46,7 @@ GameSounds::GameSounds(const GameSounds& other) : Component(other)
     m_GatePitchPerStep = other.m_GatePitchPerStep;
     m_ObstacleHit = other.m_ObstacleHit;
     m_SpawnerDestroyed = other.m_SpawnerDestroyed;
+    m_ChestHit = other.m_ChestHit;
     m_FeverReady = other.m_FeverReady;
     m_FeverShot = other.m_FeverShot;
     m_Coin = other.m_Coin;
@@ -65,7 +70,7 @@ void GameSounds::Awake()
     AudioSystem& audio = AudioSystem::Main();
     SoundSettings::Apply();
     for (const SoundCue* cue : {&m_Shot, &m_ChargedShot, &m_EnemyPop, &m_AllyPop, &m_GatePass, &m_ObstacleHit,
-                                &m_SpawnerDestroyed, &m_FeverReady, &m_FeverShot, &m_Coin, &m_ReelTick, &m_ReelStop, &m_Win,
+                                &m_SpawnerDestroyed, &m_ChestHit, &m_FeverReady, &m_FeverShot, &m_Coin, &m_ReelTick, &m_ReelStop, &m_Win,
                                 &m_Lose, &m_Button})
         if (AudioClip* clip = cue->m_Clip.Get())
             audio.Prepare(*clip);
@@ -89,6 +94,9 @@ void GameSounds::OnEnable()
     m_ButtonReceiver = Button::onAnyClick.Add([this](Button*) { m_Button.Play(); });
     AttackableObstacle::onAnyTakenDamage.Add(this, &GameSounds::OnObstacleHit);
     Opponent::onAnyBreak.Add(this, &GameSounds::OnSpawnerBroken);
+    BonusLevelChest::onAnyHit.Add(this, &GameSounds::OnChestHit);
+    MultiplierSlotMachineUI::onAnyReelTick.Add(this, &GameSounds::PlayReelTick);
+    MultiplierSlotMachineUI::onAnyReelStop.Add(this, &GameSounds::PlayReelStop);
     if (m_Player || m_Allies || m_Enemies)
         Hook();
 }
@@ -135,6 +143,9 @@ void GameSounds::Unhook()
     m_GateReceiver = m_CoinReceiver = m_ButtonReceiver = 0;
     AttackableObstacle::onAnyTakenDamage.Remove(this, &GameSounds::OnObstacleHit);
     Opponent::onAnyBreak.Remove(this, &GameSounds::OnSpawnerBroken);
+    BonusLevelChest::onAnyHit.Remove(this, &GameSounds::OnChestHit);
+    MultiplierSlotMachineUI::onAnyReelTick.Remove(this, &GameSounds::PlayReelTick);
+    MultiplierSlotMachineUI::onAnyReelStop.Remove(this, &GameSounds::PlayReelStop);
     if (!m_Hooked)
         return;
     m_Hooked = false;
@@ -217,6 +228,7 @@ void GameSounds::OnFeverReady() { m_FeverReady.Play(); }
 void GameSounds::OnFeverShot() { m_FeverShot.Play(); }
 void GameSounds::OnObstacleHit(int32_t) { m_ObstacleHit.Play(); }
 void GameSounds::OnSpawnerBroken() { m_SpawnerDestroyed.Play(); }
+void GameSounds::OnChestHit() { m_ChestHit.Play(); }
 
 void GameSounds::DescribeFields(TypeBuilder<GameSounds>& t)
 {
@@ -229,6 +241,7 @@ void GameSounds::DescribeFields(TypeBuilder<GameSounds>& t)
     t.Field("m_GatePitchPerStep", &GameSounds::m_GatePitchPerStep);
     t.Field("m_ObstacleHit", &GameSounds::m_ObstacleHit);
     t.Field("m_SpawnerDestroyed", &GameSounds::m_SpawnerDestroyed);
+    t.Field("m_ChestHit", &GameSounds::m_ChestHit);
     t.Field("m_FeverReady", &GameSounds::m_FeverReady);
     t.Field("m_FeverShot", &GameSounds::m_FeverShot);
     t.Field("m_Coin", &GameSounds::m_Coin);
@@ -241,6 +254,20 @@ void GameSounds::DescribeFields(TypeBuilder<GameSounds>& t)
     t.Field("m_PlayMusic", &GameSounds::m_PlayMusic);
     t.Field("m_EndMusicFade", &GameSounds::m_EndMusicFade);
     t.Validate([](const GameSounds& s, Validation& v) {
+        // Every event is heard: a cue left out of the content is as wrong as one without its clip.
+        const std::pair<const char*, const SoundCue*> cues[] = {
+            {"m_Shot", &s.m_Shot}, {"m_ChargedShot", &s.m_ChargedShot}, {"m_EnemyPop", &s.m_EnemyPop},
+            {"m_AllyPop", &s.m_AllyPop}, {"m_GatePass", &s.m_GatePass}, {"m_ObstacleHit", &s.m_ObstacleHit},
+            {"m_SpawnerDestroyed", &s.m_SpawnerDestroyed}, {"m_ChestHit", &s.m_ChestHit}, {"m_FeverReady", &s.m_FeverReady},
+            {"m_FeverShot", &s.m_FeverShot}, {"m_Coin", &s.m_Coin}, {"m_ReelTick", &s.m_ReelTick},
+            {"m_ReelStop", &s.m_ReelStop}, {"m_Win", &s.m_Win}, {"m_Lose", &s.m_Lose}, {"m_Button", &s.m_Button}};
+        for (const auto& [name, cue] : cues)
+            if (!cue->m_Clip)
+                v.Fault("/" + std::string(name) + "/m_Clip", "a sound without a clip", "an AudioClip asset, {\"asset\": name}");
+        for (const auto& [name, cue] : {std::pair<const char*, const MusicCue*>{"m_MenuMusic", &s.m_MenuMusic},
+                                        std::pair<const char*, const MusicCue*>{"m_PlayMusic", &s.m_PlayMusic}})
+            if (!cue->m_Clip)
+                v.Fault("/" + std::string(name) + "/m_Clip", "music without a clip", "an AudioClip asset, {\"asset\": name}");
         if (!(s.m_ChargedShotThreshold >= 0.0f && s.m_ChargedShotThreshold <= 1.0f))
             v.Fault("/m_ChargedShotThreshold", "a charge threshold of " + std::to_string(s.m_ChargedShotThreshold), "0 to 1");
         if (s.m_EndMusicFade < 0.0f)

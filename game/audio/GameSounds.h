@@ -1,7 +1,7 @@
 #pragma once
 // GameSounds: the game's sounds, one component in the game scene. It listens to the events the game
-// already raises — the shooter's fire, units dying, gates multiplying, obstacles hit, spawners
-// broken, fever, coins, buttons and the phases — and plays the cue content set for each; it starts
+// already raises — the shooter's fire, units dying, gates multiplying, obstacles and chests hit,
+// spawners broken, fever, coins, the reel turning and landing, buttons and the phases — and plays the cue content set for each; it starts
 // the menu music on MAIN_MENU, the play music on GAME, and on SUCCESS / FAILURE fades the music out
 // under the win or lose jingle. Every frame it runs the audio system (real time, so a paused game
 // still fades its music).
@@ -41,6 +41,7 @@ public:
     float m_GatePitchPerStep = 0.06f; // pitch added per multiplier step above ×2
     SoundCue m_ObstacleHit;
     SoundCue m_SpawnerDestroyed;
+    SoundCue m_ChestHit; // a bonus chest struck (its obstacle's hit sounds as well)
     SoundCue m_FeverReady;
     SoundCue m_FeverShot;
     SoundCue m_Coin;
@@ -60,9 +61,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // For the interface's reel, which raises no event of its own.
-    void PlayReelTick() const { m_ReelTick.Play(); }
-    void PlayReelStop() const { m_ReelStop.Play(); }
+    void PlayReelTick() { m_ReelTick.Play(); }
+    void PlayReelStop() { m_ReelStop.Play(); }
 
     // The normalised charge (0..1) a shot is played with: bigger shots sound lower and louder.
     void PlayShot(float normalisedCharge, float delay);
@@ -78,6 +78,7 @@ private:
     void OnFeverShot();
     void OnObstacleHit(int32_t damage);
     void OnSpawnerBroken();
+    void OnChestHit();
 
     engine::Ref<Player> m_Player;
     engine::Ref<PlayerFever> m_Fever;

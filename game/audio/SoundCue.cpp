@@ -10,8 +10,7 @@ void SoundCue::DescribeFields(engine::TypeBuilder<SoundCue>& t)
     t.Field("m_MaxPerFrame", &SoundCue::m_MaxPerFrame);
     t.Field("m_MaxVoices", &SoundCue::m_MaxVoices);
     t.Validate([](const SoundCue& c, engine::Validation& v) {
-        if (!c.m_Clip)
-            v.Fault("/m_Clip", "a sound without a clip", "an AudioClip asset, {\"asset\": name}");
+        // Whether a clip is needed is the owner's to say (GameSounds needs every one).
         if (!(c.m_Volume >= 0.0f && c.m_Volume <= 1.0f))
             v.Fault("/m_Volume", "a volume of " + std::to_string(c.m_Volume), "0 to 1");
         if (c.m_PitchJitter < 0.0f || c.m_PitchJitter > 0.5f || c.m_VolumeJitter < 0.0f || c.m_VolumeJitter > 0.5f)
@@ -45,9 +44,7 @@ void MusicCue::DescribeFields(engine::TypeBuilder<MusicCue>& t)
     t.Field("m_Volume", &MusicCue::m_Volume);
     t.Field("m_Fade", &MusicCue::m_Fade);
     t.Validate([](const MusicCue& c, engine::Validation& v) {
-        if (!c.m_Clip)
-            v.Fault("/m_Clip", "music without a clip", "an AudioClip asset, {\"asset\": name}");
-        else if (!c.m_Clip->loop)
+        if (c.m_Clip && !c.m_Clip->loop)
             v.Fault("/m_Clip", "music that does not loop", "an AudioClip with \"loop\": true");
         if (!(c.m_Volume >= 0.0f && c.m_Volume <= 1.0f))
             v.Fault("/m_Volume", "a volume of " + std::to_string(c.m_Volume), "0 to 1");

@@ -1,6 +1,10 @@
 #include "game/devtools/MouseInputRecorder.h"
 
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace varnock::devtools
 {
@@ -50,6 +54,35 @@ MouseInputRecordsReader::TextSource& Source()
 void MouseInputRecordsReader::SetTextSource(TextSource source)
 {
     Source() = std::move(source);
+}
+
+std::string MouseInputRecordsReader::ResourceFile(const std::string& contentFolder, const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return {};
+    // Every step of the name must be a plain folder or file name.
+    for (std::size_t from = 0; from <= name.size();)
+    {
+        const std::size_t end = std::min(name.find('/', from), name.size());
+        const std::string_view step(name.data() + from, end - from);
+        if (step.empty() || step == "." || step == "..")
+            return {};
+        from = end + 1;
+    }
+    return contentFolder + "/resources/" + name + ".txt";
+}
+
+void MouseInputRecordsReader::UseContentFolder(const std::string& contentFolder)
+{
+    SetTextSource([contentFolder](const std::string& name, std::string& text) {
+        const std::string file = ResourceFile(contentFolder, name);
+        if (file.empty())
+            return false;
+        std::string reason;
+        return engine::DurableFile::Read(file, 16u * 1024u * 1024u, text, reason) ==
+               engine::DurableFile::ReadResult::Read;
+    });
 }
 
 void MouseInputRecordsReader::DescribeFields(engine::TypeBuilder<MouseInputRecordsReader>& t)

@@ -66,5 +66,11 @@ public:
     // Where the text resources come from: the host installs a lookup by name (false: none).
     using TextSource = std::function<bool(const std::string& name, std::string& text)>;
     static void SetTextSource(TextSource source);
+    // The game's source: resource "Records/Level1" is the file resources/Records/Level1.txt of the
+    // content folder (at most 16 MB). A name that is absolute, steps up (".."), holds a backslash
+    // or a NUL byte, or is empty, finds nothing: a record never comes from outside that folder.
+    static void UseContentFolder(const std::string& contentFolder);
+    // The file `name` stands for under `contentFolder`, or empty for a refused name.
+    static std::string ResourceFile(const std::string& contentFolder, const std::string& name);
 };
 } // namespace varnock::devtools

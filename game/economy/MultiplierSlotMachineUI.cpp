@@ -7,9 +7,11 @@
 #include "engine/loop/Loop.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/math/VectorMath.h"
 #include "engine/ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -156,6 +158,11 @@ Routine MultiplierSlotMachineUI::Scroll(Multiplier selected, std::vector<Multipl
     const Vector3 start = rest + (rest - pA);
     const Vector3 end = start + (pA - pS);
     Place(start);
+    // The slots stand one pitch apart; the strip runs `passes` pitches, the last one the landing.
+    const float pitch = n > 1 ? Distance(m_Slots[1]->transform()->position(), m_Slots[0]->transform()->position()) : 0.0f;
+    const float travel = Distance(end, start);
+    const int passes = pitch > 0.0f ? static_cast<int>(std::lround(travel / pitch)) : 0;
+    int passed = 0;
     // 10. A reel without length stops at once rather than dividing by it.
     if (m_Duration > 0.0f)
     {
@@ -163,6 +170,12 @@ Routine MultiplierSlotMachineUI::Scroll(Multiplier selected, std::vector<Multipl
         {
             const float f = Mathf::Clamp01(m_AnimationCurve.Evaluate(t / m_Duration));
             Place(start + (end - start) * f);
+            const int now = pitch > 0.0f ? std::min(passes - 1, static_cast<int>(travel * f / pitch)) : 0;
+            if (now > passed)
+            {
+                passed = now;
+                onAnyReelTick.Invoke();
+            }
             co_await NextFrame();
         }
     }
@@ -170,6 +183,7 @@ Routine MultiplierSlotMachineUI::Scroll(Multiplier selected, std::vector<Multipl
         Place(end);
     // 11.
     m_Scroll = {};
+    onAnyReelStop.Invoke();
     if (onAnimationComplete)
         onAnimationComplete(selected);
 }

@@ -11,9 +11,14 @@
 //
 // A duration of 0 or less stops the reel on the drawn multiplier at once (the scroll would divide
 // by it); the completion callback still arrives, from the play call itself.
+//
+// The reel is heard: onAnyReelTick is raised in each frame a multiplier passes the window (one a
+// frame however fast the strip runs, and none for the landing itself), then onAnyReelStop once,
+// as it lands, before the completion callback. A scroll cut short by a new play does not land.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
+#include "engine/event/Event.h"
 #include "engine/math/AnimationCurve.h"
 #include "game/economy/Multiplier.h"
 
@@ -36,6 +41,10 @@ public:
     int32_t m_WeightMultiplier = 1;
     engine::Ref<MultiplierSlot> m_Slot;
     engine::Ref<RandomMultiplier> m_DefaultRandomMultiplier;
+
+    // Raised by every reel (the game's sounds listen here).
+    static inline engine::Event<> onAnyReelTick;
+    static inline engine::Event<> onAnyReelStop;
 
     // Draws from m_DefaultRandomMultiplier, starts the scroll towards it and returns it at once.
     Multiplier Play(AnimationComplete onAnimationComplete = nullptr);

@@ -10,6 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/routine/Routine.h"
+#include "engine/tween/Tweens.h"
+#include "game/crowd/GameInput.h"
 #include "engine/ui/UI.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Player.h"
@@ -140,6 +143,14 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
 
     debug::DebugOptions::OnStartup();
     debug::DebugPanel::Install(scene);
+
+    // What grows to the game's peak in its first fights is made ready now, so that play allocates
+    // nothing however late it first needs it: the scene's tweens (the first may be a block sinking
+    // in the last arena), routine frames (a transport runs while arenas sink and crowds clear) and
+    // the finger's listeners (a new arena waits for its first touch).
+    Tweens::Reserve(scene, c_ReservedTweens);
+    Routine::ReserveFrames(c_ReservedRoutineFrames);
+    GameInput::OnInputDown.Reserve(c_ReservedInputListeners);
 
     // Waking creates the loader, which loads the game mode; the first frame broadcasts MAIN_MENU.
     if (!wasSuspended)

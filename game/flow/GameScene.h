@@ -21,6 +21,7 @@
 #include "engine/math/Types.h"
 #include "game/crowd/CrowdPrefabFactory.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,11 @@ struct GameSceneOptions
 class GameScene
 {
 public:
+    // Made ready when the scene is built (measured with bench_sim: a level's peaks stay below).
+    static constexpr int c_ReservedTweens = 255;
+    static constexpr int c_ReservedRoutineFrames = 8;
+    static constexpr std::size_t c_ReservedInputListeners = 16;
+
     // Null, with `error` naming the file, the JSON pointer and the fault, when content does not
     // load or the game scene lacks a piece the game needs; nothing is then left in `scene`.
     static std::unique_ptr<GameScene> Build(engine::Scene& scene, engine::FrameLoop& loop, const GameSceneOptions& options,

@@ -31,6 +31,13 @@ public:
     int Sum() const { return m_Sum; }
     const Weights& Elements() const { return m_Weights; }
 
+    // No elements any more (the storage is kept for the next ones).
+    void Clear()
+    {
+        m_Weights.clear();
+        m_Sum = 0;
+    }
+
     // Inserts `element` with `weight`, or replaces the weight of an element already present.
     void AddElement(const T& element, int weight)
     {

@@ -41,6 +41,7 @@ void BonusLevelChest::OnTakenDamage(int32_t _Damage)
         fx->Play();
     if (engine::Animator* animator = m_Animator.Get())
         animator->SetTrigger(m_HitTriggerHash);
+    onAnyHit.Invoke();
 }
 
 void BonusLevelChest::OnGamePhaseChanged(StarterKit::GamePhase _Phase)

@@ -5,11 +5,14 @@
 // every chest still active under the level when a bonus level is won; the counter over the chest
 // is hidden once the level is won.
 //
+// Every hit also raises onAnyHit, so the chest bursting with coins is heard.
+//
 // Put the chest on an object that stays active when its obstacle breaks (the obstacle on a child)
 // so that a broken chest's coins still count.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
+#include "engine/event/Event.h"
 #include "game/flow/GamePhase.h"
 
 #include <cstdint>
@@ -37,6 +40,9 @@ public:
 
     // Coins collected.
     int32_t Coin = 0;
+
+    // Raised after every chest's hit (the game's sounds listen here).
+    static inline engine::Event<> onAnyHit;
 
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;

@@ -20,6 +20,8 @@ using engine::Vector3;
 void PushableBlock::Awake()
 {
     m_RB = GetComponent<engine::Rigidbody>();
+    m_AllySidePushers.reserve(c_ReservedPushers);
+    m_EnnemySidePushers.reserve(c_ReservedPushers);
     m_AllyMaterial = std::make_shared<engine::Material>(m_AllyMat);
     m_EnemyMaterial = std::make_shared<engine::Material>(m_EnemyMat);
     for (const std::string* name : {&m_AllyLayer, &m_EnemyLayer, &m_AllyPusherLayer, &m_EnemyPusherLayer})

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ public:
     // Height the block sinks to, and the sinking time in seconds.
     float m_DeathYPos = -3.0f;
     float m_DeathDuration = 1.0f;
+
+    // Room made for each side's pushers on creation, so enrolling a crowd in the middle of a fight
+    // does not grow the lists (more still fit; they grow then).
+    static constexpr std::size_t c_ReservedPushers = 256;
 
     // ---- run-time state ----
     std::vector<engine::Ref<Unit>> m_AllySidePushers;

@@ -15,12 +15,11 @@ void AOpponentBrain::Init(OpponentController* _Controller, OpponentData* _Data, 
     m_Data = _Data;
     m_Opponents.assign(_Opponents.begin(), _Opponents.end());
 
-    // 2. A new randomizer over the spawners, in array order, weighted by priority.
-    WeightedRandomizer<int32_t>::Weights weights;
-    weights.reserve(_Opponents.size());
+    // 2. A new randomizer over the spawners, in array order, weighted by priority (refilled in
+    //    place: a fight starting in play makes no new list).
+    m_WeightedOpponents.Clear();
     for (std::size_t i = 0; i < _Opponents.size(); ++i)
-        weights.emplace_back(static_cast<int32_t>(i), _Data->m_SpawnsWeights.GetWeight(_Opponents[i]->SpawnPriority()));
-    m_WeightedOpponents = WeightedRandomizer<int32_t>(std::move(weights));
+        m_WeightedOpponents.AddElement(static_cast<int32_t>(i), _Data->m_SpawnsWeights.GetWeight(_Opponents[i]->SpawnPriority()));
 
     // 3. The chunk's own average multiplier when it sets one, else the data's.
     const LevelDesignChunk* content = _Chunk ? _Chunk->LDChunk.Get() : nullptr;

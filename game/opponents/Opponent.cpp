@@ -37,12 +37,24 @@ void Opponent::Awake()
         health->Init();
         health->onTakenDamage.Add(this, &Opponent::OnTakenDamage);
     }
+    m_BreakEffect = nullptr;
+    if (const ParticleSystem* particle = m_DestroyParticle.Get())
+        if (ParticleSystem* copy = Instantiate(particle))
+        {
+            // Hidden at once (a copy wakes active, and one that plays on awake has just started).
+            copy->gameObject()->SetActive(false);
+            // Back out of sight when done, ready for the next break rather than gone.
+            copy->stopAction = ParticleStopAction::Disable;
+            m_BreakEffect = copy;
+        }
 }
 
 void Opponent::OnDestroy()
 {
     if (Attackable* health = m_AttackableComponent.Get())
         health->onTakenDamage.Remove(this, &Opponent::OnTakenDamage);
+    if (ParticleSystem* effect = m_BreakEffect.Get())
+        Destroy(effect->gameObject());
 }
 
 void Opponent::SetCrowdController(CrowdController* crowdController) { m_CrowdController = crowdController; }
@@ -67,10 +79,12 @@ void Opponent::OnTakenDamage(int32_t damage)
 
 void Opponent::Break()
 {
-    if (const ParticleSystem* particle = m_DestroyParticle.Get())
+    if (ParticleSystem* effect = m_BreakEffect.Get())
     {
         const Transform* visual = m_Visual ? m_Visual.Get() : transform();
-        Instantiate(particle->gameObject(), visual->position(), QuaternionIdentity);
+        effect->transform()->SetPositionAndRotation(visual->position(), QuaternionIdentity);
+        effect->gameObject()->SetActive(true);
+        effect->Play();
     }
     gameObject()->SetActive(false);
     m_IsActive = false;

@@ -4,6 +4,10 @@
 // where it was authored. Its health is an Attackable: when a hit leaves it without life it breaks
 // — a copy of m_DestroyParticle plays where its visual stands, its object is deactivated and it
 // stops sending.
+//
+// The copy is made when the spawner wakes (with its level), kept inactive at the scene's root
+// until the break and put back out of sight when its particles have died, so a break in the middle
+// of a fight creates nothing; it is destroyed with the spawner.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"
@@ -28,7 +32,7 @@ class Opponent : public Character
 public:
     // ---- tunable ----
     ESpawnPriority m_SpawnPriority = ESpawnPriority::LOW;
-    // Played where the spawner breaks (a copy is made; the template's stop action removes it).
+    // Played where the spawner breaks (from a copy made in advance).
     engine::Ref<engine::ParticleSystem> m_DestroyParticle;
     // The spawner's health.
     engine::Ref<Attackable> m_AttackableComponent;
@@ -39,7 +43,7 @@ public:
 
     // Never called per frame: an opponent does not trail its visual or fire on its own.
     bool ReceivesFrameCalls() const override { return false; }
-    // Arms the health and listens to its hits.
+    // Arms the health, listens to its hits and makes the break effect ready.
     void Awake() override;
     void OnDestroy() override;
 
@@ -63,4 +67,6 @@ private:
     void Break();
 
     bool m_IsActive = false;
+    // The copy of m_DestroyParticle that plays at the break; inactive until then.
+    engine::Ref<engine::ParticleSystem> m_BreakEffect;
 };

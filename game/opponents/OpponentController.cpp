@@ -118,7 +118,12 @@ void OpponentController::InitializeOpponents(GameObject* _LevelRoot)
         opponent->Initialize();
         opponent->SetCrowdController(m_CrowdController.Get());
         m_Opponents.emplace_back(opponent);
+        // Room for the fight's counting among its health's receivers, made with the level.
+        if (Attackable* health = opponent->AttackableComponent())
+            health->onTakenDamage.Reserve(health->onTakenDamage.Count() + 1);
     }
+    m_Standing.reserve(m_Opponents.size());
+    m_Subscriptions.reserve(m_Opponents.size());
 }
 
 void OpponentController::Reinitialize()
@@ -137,8 +142,8 @@ void OpponentController::ActivateSpawners(const std::vector<Opponent*>& _Spawner
     Unsubscribe();
 
     // 2. Only spawners still standing count: one broken early can never be defeated again.
-    std::vector<Opponent*> standing;
-    standing.reserve(_Spawners.size());
+    std::vector<Opponent*>& standing = m_Standing;
+    standing.clear();
     for (Opponent* spawner : _Spawners)
         if (spawner && spawner->IsAlive())
             standing.push_back(spawner);
@@ -164,9 +169,9 @@ void OpponentController::ActivateSpawners(const std::vector<Opponent*>& _Spawner
     for (Opponent* spawner : standing)
     {
         spawner->Activate();
-        Ref<Attackable> health = spawner->AttackableComponent();
-        const ReceiverId id = health->onTakenDamage.Add([this, health](int32_t) { OnSpawnerHit(health); });
-        m_Subscriptions.emplace_back(health, id);
+        Attackable* health = spawner->AttackableComponent();
+        health->onTakenDamage.Add(this, &OpponentController::OnSpawnerHit);
+        m_Subscriptions.emplace_back(health);
     }
 
     // 4. The brain takes the chunk.
@@ -185,12 +190,17 @@ void OpponentController::DisableSpawners(const std::vector<Opponent*>& _Spawners
     StopBrain();
 }
 
-void OpponentController::OnSpawnerHit(const Ref<Attackable>& _Health)
+void OpponentController::OnSpawnerHit(int32_t)
 {
-    const Attackable* health = _Health.Get();
-    if (!health || health->CurrentLife > 0 || m_DefeatedAll)
+    if (m_DefeatedAll)
         return;
-    m_DefeatCount += 1;
+    // A health without life raises no more hits, so counting the broken ones at every hit counts
+    // each spawner once, on the hit that broke it.
+    int32_t defeated = 0;
+    for (const Ref<Attackable>& subscribed : m_Subscriptions)
+        if (const Attackable* health = subscribed.Get(); health && health->CurrentLife <= 0)
+            ++defeated;
+    m_DefeatCount = defeated;
     if (m_DefeatCount < m_OpponentCount)
         return;
     // The chunk is won: no more waves, then the completion, once. A copy, because the
@@ -210,9 +220,9 @@ void OpponentController::StopBrain()
 
 void OpponentController::Unsubscribe()
 {
-    for (auto& [health, id] : m_Subscriptions)
+    for (const Ref<Attackable>& health : m_Subscriptions)
         if (Attackable* a = health.Get())
-            a->onTakenDamage.Remove(id);
+            a->onTakenDamage.Remove(this, &OpponentController::OnSpawnerHit);
     m_Subscriptions.clear();
 }
 

@@ -92,7 +92,8 @@ public:
 
 private:
     // A hit on a spawner of the chunk being fought; counts it when it left the spawner without life.
-    void OnSpawnerHit(const engine::Ref<Attackable>& _Health);
+    // A hit on one of the fight's spawners: counts the broken ones.
+    void OnSpawnerHit(int32_t _Damage);
     // The content of chunk `chunkIndex` of the current level; null (with a warning naming
     // `operation`) when there is no level, no such chunk or no content.
     LevelDesignChunk* ChunkContent(int32_t chunkIndex, const char* operation) const;
@@ -113,5 +114,8 @@ private:
     int32_t m_OpponentCount = 0;
     bool m_DefeatedAll = false;
     std::function<void()> m_OnDefeatedAll;
-    std::vector<std::pair<engine::Ref<Attackable>, engine::ReceiverId>> m_Subscriptions;
+    // The healths of the fight's spawners, listened to. Kept for its storage, like the list of
+    // those standing at activation: starting a fight allocates nothing.
+    std::vector<engine::Ref<Attackable>> m_Subscriptions;
+    std::vector<Opponent*> m_Standing;
 };

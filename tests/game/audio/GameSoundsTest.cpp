@@ -1,5 +1,6 @@
-// The game's sounds as content sets them: which clip each game event plays, a burst of deaths in
-// one step, the music of each phase, and the sound and music switches stored and applied.
+// The game's sounds as content sets them: which clip each game event plays, the reel and a chest
+// as a player hears them, a burst of deaths in one step, the music of each phase, and the sound
+// and music switches stored and applied.
 
 #include "game/flow/GameSceneFixture.h"
 
@@ -10,12 +11,16 @@
 #include "game/crowd/Player.h"
 #include "game/crowd/PlayerFever.h"
 #include "game/economy/IncrementalCurrency.h"
+#include "game/economy/MultiplierSlotMachineUI.h"
+#include "game/economy/RandomMultiplier.h"
 #include "game/interactables/AttackableObstacle.h"
+#include "game/interactables/BonusLevelChest.h"
 #include "game/interactables/Gate.h"
 #include "game/opponents/Opponent.h"
 
 #include "game/crowd/CrowdPrefabFactory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,12 +30,27 @@
 
 using namespace engine;
 
+namespace
+{
+// The null backend, remembering which buffer every voice started with, in order.
+class RecordingAudioBackend : public NullAudioBackend
+{
+public:
+    void Start(int voice, uint32_t buffer, float gain, float pitch, bool loop) override
+    {
+        started.push_back(buffer);
+        NullAudioBackend::Start(voice, buffer, gain, pitch, loop);
+    }
+    std::vector<uint32_t> started;
+};
+} // namespace
+
 class GameSoundsTest : public GameSceneFixture
 {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<NullAudioBackend>();
+        auto backend = std::make_unique<RecordingAudioBackend>();
         null = backend.get();
         AudioSystem::Main().Install(std::move(backend));
         AudioSystem::Main().SetSeed(11);
@@ -69,8 +89,22 @@ protected:
     }
     // Lets every voice end.
     void Quiet() { Seconds(3.0f); }
+    // The starts since the last call, as the names of the cues they belong to ("" for others).
+    std::vector<std::string> StartedSince(std::size_t& from, const std::map<std::string, const SoundCue*>& cues) const
+    {
+        std::vector<std::string> names;
+        for (; from < null->started.size(); ++from)
+        {
+            std::string name;
+            for (const auto& [cueName, cue] : cues)
+                if (cue->m_Clip && cue->m_Clip->m_Buffer == null->started[from])
+                    name = cueName;
+            names.push_back(name);
+        }
+        return names;
+    }
 
-    NullAudioBackend* null = nullptr;
+    RecordingAudioBackend* null = nullptr;
     GameSounds* sounds = nullptr;
     std::map<std::string, int> storedBeforeStart;
 };
@@ -106,8 +140,9 @@ TEST_F(GameSoundsTest, EachGameEventPlaysItsOwnClip)
         {"FeverReady", [&] { fever->OnEnableFever.Invoke(); }},
         {"FeverShot", [&] { fever->OnTriggerFeverBehaviour.Invoke(); }},
         {"Coin", [] { IncrementalFramework::IncrementalCurrency::AddCurrency(5); }},
-        {"ReelTick", [&] { sounds->PlayReelTick(); }},
-        {"ReelStop", [&] { sounds->PlayReelStop(); }},
+        {"ReelTick", [] { MultiplierSlotMachineUI::onAnyReelTick.Invoke(); }},
+        {"ReelStop", [] { MultiplierSlotMachineUI::onAnyReelStop.Invoke(); }},
+        {"ChestHit", [] { BonusLevelChest::onAnyHit.Invoke(); }},
         {"Shot", [&] { sounds->PlayShot(0.3f, 0.0f); }},
         {"ChargedShot", [&] { sounds->PlayShot(0.95f, 0.0f); }},
     };
@@ -124,6 +159,54 @@ TEST_F(GameSoundsTest, EachGameEventPlaysItsOwnClip)
     IncrementalFramework::IncrementalCurrency::AddCurrency(-5);
     Frame();
     EXPECT_TRUE(Playing().empty());
+}
+
+// A won level: the success screen's reel ticks while its multipliers pass and lands with one stop,
+// after the last tick; nothing of the reel sounds once it has landed.
+TEST_F(GameSoundsTest, TheReelTicksAsItTurnsAndStopsOnceWhenItLands)
+{
+    RandomMultiplier list({Multiplier{2, 3}, Multiplier{3, 2}, Multiplier{5, 1}});
+    PressPlay();
+    Mode().m_RandomEndRewardMultiplier = &list;
+    const std::map<std::string, const SoundCue*> reel = {{"tick", &sounds->m_ReelTick}, {"stop", &sounds->m_ReelStop}};
+    std::size_t from = null->started.size();
+    Mode().EndGame(true);
+    MultiplierSlotMachineUI* machine = scene().FindObjectOfType<MultiplierSlotMachineUI>(true);
+    ASSERT_NE(machine, nullptr);
+    std::vector<std::string> heard;
+    bool turned = false;
+    for (int frame = 0; frame < 60 * 10; ++frame)
+    {
+        Frame();
+        turned = turned || machine->IsScrolling();
+        for (const std::string& name : StartedSince(from, reel))
+            if (!name.empty())
+                heard.push_back(name);
+    }
+    ASSERT_TRUE(turned) << "the success screen turns its reel";
+    ASSERT_FALSE(machine->IsScrolling());
+    ASSERT_GE(heard.size(), 3u) << "a few ticks and the stop";
+    EXPECT_EQ(heard.back(), "stop");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "stop"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "tick"), static_cast<long>(heard.size()) - 1);
+    Mode().m_RandomEndRewardMultiplier = nullptr;
+}
+
+// The shipped chest struck by a unit is heard with its own clip.
+TEST_F(GameSoundsTest, AStruckChestPlaysItsClip)
+{
+    const GameObject* prefab = game->Content().FindPrefab("CoinChest");
+    ASSERT_NE(prefab, nullptr);
+    GameObject* chest = Instantiate(prefab, Vector3(0.0f, -50.0f, 0.0f), QuaternionIdentity);
+    AttackableObstacle* body = chest->GetComponent<BonusLevelChest>()->m_AttackableComponent.Get();
+    ASSERT_NE(body, nullptr);
+    Quiet();
+    std::size_t from = null->started.size();
+    body->onTakenDamage.Invoke(3);
+    Frame();
+    std::vector<std::string> heard = StartedSince(from, {{"chest", &sounds->m_ChestHit}});
+    heard.erase(std::remove(heard.begin(), heard.end(), std::string()), heard.end());
+    EXPECT_EQ(heard, std::vector<std::string>{"chest"});
 }
 
 TEST_F(GameSoundsTest, BiggerGatesAndFullerShotsSoundDifferent)
@@ -297,6 +380,14 @@ TEST(GameSoundsContent, AMissingClipOrABadNoteIsRefusedWithItsFileAndPointer)
          "\"m_PlayMusic\": {\"m_Clip\": {\"asset\": \"Shot\"}",
          "prefabs/GameSounds.json: /root/components/0/m_PlayMusic/m_Clip: music that does not loop"},
         {"assets/audio/ReelStop.json", "\"G5 C6\"", "\"G5 H6\"", "assets/audio/ReelStop.json: /layers/1/notes: \"H6\" is not a note"},
+        {"prefabs/GameSounds.json", "{\"asset\": \"ChestHit\"}", "{\"asset\": \"ChestHits\"}",
+         "prefabs/GameSounds.json: /root/components/0/m_ChestHit/m_Clip: a missing asset \"ChestHits\""},
+        // An event left out of the content entirely.
+        {"prefabs/GameSounds.json",
+         "\"m_ReelTick\": {\"m_Clip\": {\"asset\": \"ReelTick\"}, \"m_Volume\": 0.4, \"m_Priority\": 4, \"m_PitchJitter\": 0.03, \"m_MaxPerFrame\": 1, \"m_MaxVoices\": 2},", "",
+         "prefabs/GameSounds.json: /root/components/0/m_ReelTick/m_Clip: a sound without a clip"},
+        {"prefabs/GameSounds.json", "\"m_MenuMusic\": {\"m_Clip\": {\"asset\": \"MenuMusic\"}, ", "\"m_MenuMusic\": {",
+         "prefabs/GameSounds.json: /root/components/0/m_MenuMusic/m_Clip: music without a clip"},
     };
     for (const Case& c : cases)
     {

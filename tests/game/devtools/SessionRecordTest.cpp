@@ -7,6 +7,7 @@
 #include "game/devtools/SessionReplay.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -305,5 +306,41 @@ TEST(SessionRecordTest, RefusesDamagedSessionsNamingWhere)
         EXPECT_FALSE(SessionRecordFromText(c.text, out, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
+}
+} // namespace
+
+// The game's text source: a record named "Records/Level1" is resources/Records/Level1.txt of the
+// content folder, and no name reaches outside it.
+namespace
+{
+TEST_F(ReaderTest, TheContentFolderHoldsTheRecordsAndNothingOutsideItIsRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path content = fs::temp_directory_path() / ("varnock-records-" + std::to_string(::getpid()));
+    fs::remove_all(content);
+    fs::create_directories(content / "resources/Records");
+    MouseDataSave save;
+    save.m_MouseRecord = {{0, engine::Vector3(7, 8, 0), true, true, false}};
+    std::ofstream(content / "resources/Records/Level1.txt") << MouseDataSaveToText(save);
+    std::ofstream(content / "secret.txt") << MouseDataSaveToText(save);
+
+    MouseInputRecordsReader::UseContentFolder(content.string());
+    engine::GameObject* object = m_Scene.CreateGameObject("Reader");
+    object->SetActive(false);
+    auto* reader = object->AddComponent<MouseInputRecordsReader>();
+    reader->m_ResourcesFilePath = "Records/";
+    reader->m_InputRecordsName = "Level1";
+    object->SetActive(true);
+    ASSERT_EQ(reader->m_ListRecords.size(), 1u);
+    EXPECT_TRUE(reader->m_Play);
+
+    for (const char* name : {"../secret", "Records/../../secret", "/etc/passwd", "Records//Level1", "", "a\\b"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(MouseInputRecordsReader::ResourceFile(content.string(), name), "");
+    }
+    EXPECT_EQ(MouseInputRecordsReader::ResourceFile(content.string(), "Records/Level1"),
+              content.string() + "/resources/Records/Level1.txt");
+    fs::remove_all(content);
 }
 } // namespace

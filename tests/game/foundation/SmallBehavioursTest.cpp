@@ -2,8 +2,12 @@
 // one-shot haptic and the drag-input component.
 #include "game/GameTestSupport.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "game/foundation/DirectionControls.h"
+#include "game/foundation/ScreenEdgeCollider2D.h"
 #include "game/foundation/SmallBehaviours.h"
 #include "game/services/Haptics.h"
 
@@ -191,5 +195,79 @@ TEST_F(DirectionControlsTest, APressBegunOutsideTheTouchZoneIsNeverFollowed)
     Pointer("move", 300, 500);
     Pointer("up", 300, 500);
     EXPECT_EQ(receiver->calls, "");
+}
+} // namespace
+
+// The screen-edge walls, from content as a designer places them: an orthographic camera of size 5
+// with the walls beside it, on screens of two shapes.
+namespace
+{
+class ScreenEdgeCollider2DTest : public gametest::SceneTest
+{
+protected:
+    void TearDown() override
+    {
+        engine::Screen::SetSize(540, 960);
+        gametest::SceneTest::TearDown();
+    }
+    ScreenEdgeCollider2D* Build(const char* camera)
+    {
+        const engine::ContentFaults faults = m_Content.LoadFiles(
+            {{"scenes/Edges.json",
+              std::string(R"({"objects": [{"name": "Camera", "components": [)") + camera +
+                  R"(, {"type": "ScreenEdgeCollider2D", "layer": "UI"}]}]})"}});
+        EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults.front().ToString());
+        EXPECT_TRUE(m_Content.BuildScene("Edges", scene()).empty());
+        return scene().FindObjectOfType<ScreenEdgeCollider2D>();
+    }
+    engine::AssetDatabase m_Content;
+};
+
+void ExpectWall(const engine::GameObject* wall, Vector3 position, Vector3 scale)
+{
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->GetName(), "Wall");
+    EXPECT_EQ(wall->layer(), 5) << "the layer named UI";
+    EXPECT_EQ(wall->transform()->parent(), nullptr) << "at the top of the scene";
+    ASSERT_TRUE(wall->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(wall->GetComponent<engine::BoxCollider>()->size(), Vector3(1.0f));
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        EXPECT_NEAR(wall->transform()->position()[axis], position[axis], 1e-5f) << "axis " << axis;
+        EXPECT_NEAR(wall->transform()->localScale()[axis], scale[axis], 1e-5f) << "axis " << axis;
+    }
+}
+
+TEST_F(ScreenEdgeCollider2DTest, WallsLieJustOutsideTheViewAndFollowTheScreen)
+{
+    engine::Screen::SetSize(1000, 2000);
+    ScreenEdgeCollider2D* edges =
+        Build(R"({"type": "Camera", "orthographic": true, "orthographicSize": 5})");
+    ASSERT_TRUE(edges);
+    // h = 10, w = 5.
+    ExpectWall(edges->topWall(), {0, 5.5f, 0}, {5, 1, 1});
+    ExpectWall(edges->bottomWall(), {0, -5.5f, 0}, {5, 1, 1});
+    ExpectWall(edges->leftWall(), {-3, 0, 0}, {1, 10, 1});
+    ExpectWall(edges->rightWall(), {3, 0, 0}, {1, 10, 1});
+
+    // The phone turned: h = 10, w = 20, placed again by the end of the frame.
+    engine::Screen::SetSize(2000, 1000);
+    Frame();
+    ExpectWall(edges->topWall(), {0, 5.5f, 0}, {20, 1, 1});
+    ExpectWall(edges->bottomWall(), {0, -5.5f, 0}, {20, 1, 1});
+    ExpectWall(edges->leftWall(), {-10.5f, 0, 0}, {1, 10, 1});
+    ExpectWall(edges->rightWall(), {10.5f, 0, 0}, {1, 10, 1});
+}
+
+TEST_F(ScreenEdgeCollider2DTest, APerspectiveCameraLeavesTheWallsUnplacedWithAnError)
+{
+    engine::LogCapture log;
+    engine::Screen::SetSize(1000, 2000);
+    ScreenEdgeCollider2D* edges = Build(R"({"type": "Camera"})");
+    ASSERT_TRUE(edges);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "only an orthographic camera"));
+    ExpectWall(edges->topWall(), {0, 0, 0}, {1, 1, 1});
+    Frame();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "said once, not every frame";
 }
 } // namespace

@@ -29,11 +29,12 @@ protected:
     {
         return tower->GetComponent<AttackableLifeDisplay>()->m_Text.Get();
     }
-    int CountNamed(const char* name)
+    // Shown roots of that name (with `hiddenToo`, those kept out of sight as well).
+    int CountNamed(const char* name, bool hiddenToo = false)
     {
         int n = 0;
         for (GameObject* root : Roots())
-            n += root->GetName() == name ? 1 : 0;
+            n += root->GetName() == name && (hiddenToo || root->activeSelf()) ? 1 : 0;
         return n;
     }
 };
@@ -110,11 +111,13 @@ TEST_F(SpawnerPrefabTest, ABrokenTowerPlaysItsEffectWhereItStoodAndTakesItsLabel
             EXPECT_NEAR(glm::distance(root->transform()->position(), Vector3(-4, 0, 18)), 0.0f, 1e-4f);
             EXPECT_TRUE(root->GetComponent<ParticleSystem>()->isPlaying());
         }
-    Frames(32); // 2 s: the effect's particles have died and its stop action removed it
+    Frames(32); // 2 s: the effect's particles have died and it is out of sight again
     EXPECT_EQ(CountNamed("SpawnerBreakFX"), 0);
+    EXPECT_EQ(CountNamed("SpawnerBreakFX", true), 1) << "the effect was made with the tower, not at the break";
 
     Ref<GameObject> label = life->transform()->parent()->gameObject();
     Destroy(tower->gameObject());
     Frames(1);
     EXPECT_FALSE(label) << "the label's canvas is destroyed with its tower";
+    EXPECT_EQ(CountNamed("SpawnerBreakFX", true), 0) << "and so is its effect";
 }

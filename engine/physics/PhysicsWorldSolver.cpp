@@ -1,0 +1,320 @@
+// PhysicsWorld's contacts: dynamic spheres pushed out of each other and out of static and
+// kinematic boxes and spheres, a few relaxation passes over the pairs the dynamic grid finds.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/PhysicsWorldInternal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+using namespace physics_detail;
+
+void PhysicsWorld::SolveContacts()
+{
+    const DynamicGrid& g = m_Dyn;
+    PhysicsBodies& B = m_Bodies;
+    const int count = static_cast<int>(g.entries.size());
+    m_Pairs.clear();
+    m_StaticPairs.clear();
+    m_StaticPairsHoldBodies = false;
+    if (count == 0)
+        return;
+    const int32_t* entries = g.entries.data();
+
+    // Which layers are present, and whether any two of them meet.
+    uint32_t present = 0;
+    bool anyDynamic = false;
+    for (int k = 0; k < count; ++k)
+    {
+        const int b = entries[k];
+        present |= 1u << (B.layer[b] & 31);
+        anyDynamic |= B.invMass[b] > 0.0f;
+    }
+    if (!anyDynamic)
+        return;
+    bool spherePairs = false;
+    for (int l = 0; l < 32 && !spherePairs; ++l)
+        if ((present >> l) & 1u)
+            spherePairs = (Physics::GetLayerCollisionMask(l) & present) != 0;
+
+    // Static and kinematic colliders, each looking for the dynamic spheres near it (walls touch
+    // few of a crowd, so this is much less work than every sphere looking for walls).
+    const float reachR = g.maxRadius * 1.2f;
+    for (int c = 0; c < m_Colliders.Size(); ++c)
+    {
+        const uint8_t f = m_Colliders.flags[c];
+        if (!(f & kColAlive) || (f & kColTrigger))
+            continue;
+        const int body = m_Colliders.body[c];
+        if (body >= 0 && !(B.flags[body] & kBodyKinematic))
+            continue;
+        const Vector3& clo = m_Colliders.lo[c];
+        const Vector3& chi = m_Colliders.hi[c];
+        const float fx0 = (clo.x - reachR - g.minX) * g.inv, fx1 = (chi.x + reachR - g.minX) * g.inv;
+        const float fz0 = (clo.z - reachR - g.minZ) * g.inv, fz1 = (chi.z + reachR - g.minZ) * g.inv;
+        if (!(fx1 >= 0.0f && fz1 >= 0.0f && fx0 < static_cast<float>(g.nx) && fz0 < static_cast<float>(g.nz)))
+            continue;
+        const int ix0 = std::max(0, FloorToInt(fx0)), ix1 = std::min(g.nx - 1, FloorToInt(fx1));
+        const int iz0 = std::max(0, FloorToInt(fz0)), iz1 = std::min(g.nz - 1, FloorToInt(fz1));
+        const uint32_t meets = Physics::GetLayerCollisionMask(m_Colliders.layer[c]);
+        for (int iz = iz0; iz <= iz1; ++iz)
+        {
+            const int row = iz * g.nx;
+            const int e1 = g.start[static_cast<std::size_t>(row + ix1 + 1)];
+            for (int e = g.start[static_cast<std::size_t>(row + ix0)]; e < e1; ++e)
+            {
+                const int b = entries[e];
+                if (B.invMass[b] <= 0.0f || b == body || !((meets >> B.layer[b]) & 1u))
+                    continue;
+                const float r = B.radius[b] * 1.2f;
+                if (B.cx[b] - r > chi.x || B.cx[b] + r < clo.x || B.cy[b] - r > chi.y || B.cy[b] + r < clo.y ||
+                    B.cz[b] - r > chi.z || B.cz[b] + r < clo.z)
+                    continue;
+                m_StaticPairs.push_back(e);
+                m_StaticPairs.push_back(c);
+            }
+        }
+    }
+    if (!spherePairs && m_StaticPairs.empty())
+        return;
+
+    // The positions the contacts work on: in grid order when spheres meet each other (neighbours
+    // sit next to each other in memory), else the bodies' own arrays.
+    float *sx, *sy, *sz;
+    const float* sr;
+    const int32_t* map; // position index -> body slot for the step's start positions
+    if (spherePairs)
+    {
+        m_Sx.resize(static_cast<std::size_t>(count));
+        m_Sy.resize(static_cast<std::size_t>(count));
+        m_Sz.resize(static_cast<std::size_t>(count));
+        m_Sr.resize(static_cast<std::size_t>(count));
+        m_Sw.resize(static_cast<std::size_t>(count));
+        m_SLayer.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k)
+        {
+            const int b = entries[k];
+            m_Sx[k] = B.cx[b];
+            m_Sy[k] = B.cy[b];
+            m_Sz[k] = B.cz[b];
+            m_Sr[k] = B.radius[b];
+            m_Sw[k] = B.invMass[b];
+            m_SLayer[k] = B.layer[b];
+        }
+        sx = m_Sx.data();
+        sy = m_Sy.data();
+        sz = m_Sz.data();
+        sr = m_Sr.data();
+        map = entries;
+    }
+    else
+    {
+        // Index the bodies directly: static pairs hold body slots from here on.
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+            m_StaticPairs[i] = entries[m_StaticPairs[i]];
+        m_StaticPairsHoldBodies = true;
+        sx = B.cx.data();
+        sy = B.cy.data();
+        sz = B.cz.data();
+        sr = B.radius.data();
+        map = nullptr;
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+        {
+            const int b = m_StaticPairs[i];
+            B.hx[b] = B.cx[b];
+            B.hy[b] = B.cy[b];
+            B.hz[b] = B.cz[b];
+        }
+    }
+
+    if (spherePairs)
+    {
+        const float* sw = m_Sw.data();
+        const uint8_t* sl = m_SLayer.data();
+        const int32_t* start = g.start.data();
+        auto candidate = [&](int a, int c) {
+            if (sw[a] + sw[c] <= 0.0f)
+                return;
+            const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
+            const float reach = (sr[a] + sr[c]) * 1.2f; // a margin for pushes of this step
+            if (dx * dx + dy * dy + dz * dz >= reach * reach)
+                return;
+            if (!LayersCollide(sl[a], sl[c]))
+                return;
+            m_Pairs.push_back(a);
+            m_Pairs.push_back(c);
+        };
+        for (int iz = 0; iz < g.nz; ++iz)
+            for (int ix = 0; ix < g.nx; ++ix)
+            {
+                const int cell = ix + iz * g.nx;
+                const int s0 = start[cell], s1 = start[cell + 1];
+                if (s0 == s1)
+                    continue;
+                // Own cell, then the forward half of the neighbours: every pair once.
+                for (int a = s0; a < s1; ++a)
+                    for (int c = a + 1; c < s1; ++c)
+                        candidate(a, c);
+                const bool right = ix + 1 < g.nx, up = iz + 1 < g.nz, left = ix > 0;
+                if (right)
+                    for (int a = s0; a < s1; ++a)
+                        for (int c = start[cell + 1]; c < start[cell + 2]; ++c)
+                            candidate(a, c);
+                if (up)
+                {
+                    const int rowUp = cell + g.nx;
+                    const int u0 = start[left ? rowUp - 1 : rowUp], u1 = start[(right ? rowUp + 1 : rowUp) + 1];
+                    for (int a = s0; a < s1; ++a)
+                        for (int c = u0; c < u1; ++c)
+                            candidate(a, c);
+                }
+            }
+    }
+
+    const int32_t* pairs = m_Pairs.data();
+    const int pairCount = static_cast<int>(m_Pairs.size());
+    auto solvePairs = [&] {
+        const float* sw = m_Sw.data();
+        for (int i = 0; i < pairCount; i += 2)
+        {
+            const int a = pairs[i], c = pairs[i + 1];
+            const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
+            const float rs = sr[a] + sr[c];
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 >= rs * rs)
+                continue;
+            const float wa = sw[a], wc = sw[c];
+            const float invW = 1.0f / (wa + wc);
+            if (d2 < 1e-12f)
+            {
+                // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
+                sx[a] -= rs * wa * invW;
+                sx[c] += rs * wc * invW;
+                continue;
+            }
+            const float d = std::sqrt(d2);
+            const float k = (rs - d) / d * invW;
+            sx[a] -= dx * k * wa;
+            sy[a] -= dy * k * wa;
+            sz[a] -= dz * k * wa;
+            sx[c] += dx * k * wc;
+            sy[c] += dy * k * wc;
+            sz[c] += dz * k * wc;
+        }
+    };
+    auto resolveStatic = [&](int k, int c) {
+        const Vector3 p{sx[k], sy[k], sz[k]};
+        Vector3 push;
+        if (m_Colliders.shape[c] == ColliderShape::Sphere)
+        {
+            const Vector3 d = p - m_Colliders.center[c];
+            const float rs = sr[k] + m_Colliders.half[c].x;
+            const float d2 = glm::dot(d, d);
+            if (d2 >= rs * rs)
+                return;
+            if (d2 < 1e-12f)
+                push = Vector3(rs, 0.0f, 0.0f);
+            else
+            {
+                const float dist = std::sqrt(d2);
+                push = d * ((rs - dist) / dist);
+            }
+        }
+        else
+        {
+            const Obb box{m_Colliders.center[c], m_Colliders.axisX[c], m_Colliders.axisY[c], m_Colliders.axisZ[c],
+                          m_Colliders.half[c]};
+            const int b = map ? map[k] : k;
+            const Vector3 from{m_X0[b], m_Y0[b], m_Z0[b]};
+            if (!SphereObbPush(p, sr[k], box, push, &from))
+                return;
+        }
+        sx[k] += push.x;
+        sy[k] += push.y;
+        sz[k] += push.z;
+    };
+    auto solveStatics = [&] {
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+            resolveStatic(m_StaticPairs[i], m_StaticPairs[i + 1]);
+    };
+    for (int it = 0; it < m_SolverIterations; ++it)
+    {
+        if (pairCount)
+            solvePairs();
+        solveStatics();
+    }
+
+    if (!spherePairs)
+    {
+        // What the walls did to each body: its warm start for the next step and the grid's slack.
+        float slack = 0.0f;
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+        {
+            const int b = m_StaticPairs[i];
+            if (B.flags[b] & kBodyTouched)
+                continue;
+            B.flags[b] |= kBodyTouched | kBodyHeld;
+            B.hx[b] = B.cx[b] - B.hx[b];
+            B.hy[b] = B.cy[b] - B.hy[b];
+            B.hz[b] = B.cz[b] - B.hz[b];
+            slack = std::max(slack, std::max(std::fabs(B.hx[b]), std::fabs(B.hz[b])));
+            const uint16_t f = B.flags[b];
+            B.cx[b] = (f & kBodyFreezeX) ? B.cx[b] - B.hx[b] : B.cx[b];
+            B.cy[b] = (f & kBodyFreezeY) ? B.cy[b] - B.hy[b] : B.cy[b];
+            B.cz[b] = (f & kBodyFreezeZ) ? B.cz[b] - B.hz[b] : B.cz[b];
+        }
+        for (std::size_t i = 0; i < m_StaticPairs.size(); i += 2)
+            B.flags[m_StaticPairs[i]] &= static_cast<uint16_t>(~kBodyTouched);
+        m_Dyn.slack = slack;
+        return;
+    }
+
+    // Spheres shoved further than the margin the static candidates were gathered with look again,
+    // so a crowd never presses one of its members into a wall it was not yet touching.
+    const bool anyStatic = m_Static.nx > 0 || !m_Static.oversize.empty();
+    if (anyStatic)
+        for (int k = 0; k < count; ++k)
+        {
+            if (m_Sw[k] <= 0.0f)
+                continue;
+            const int b = entries[k];
+            const float margin = sr[k] * 0.2f;
+            if (std::fabs(sx[k] - B.cx[b]) <= margin && std::fabs(sy[k] - B.cy[b]) <= margin &&
+                std::fabs(sz[k] - B.cz[b]) <= margin)
+                continue;
+            const float r = sr[k];
+            const Vector3 lo{sx[k] - r, sy[k] - r, sz[k] - r}, hi{sx[k] + r, sy[k] + r, sz[k] + r};
+            const int layer = m_SLayer[k];
+            NextStamp();
+            auto test = [&](int c) {
+                if (FirstStaticMeeting(b, layer, c))
+                    resolveStatic(k, c);
+            };
+            ForStaticCells(lo, hi, test);
+            for (int c : m_Static.oversize)
+                test(c);
+        }
+
+    // Back to the bodies; remember how far anything strayed from its grid cell.
+    float slack = 0.0f;
+    for (int k = 0; k < count; ++k)
+    {
+        if (m_Sw[k] <= 0.0f)
+            continue;
+        const int b = entries[k];
+        B.hx[b] = sx[k] - B.cx[b];
+        B.hy[b] = sy[k] - B.cy[b];
+        B.hz[b] = sz[k] - B.cz[b];
+        slack = std::max(slack, std::max(std::fabs(B.hx[b]), std::fabs(B.hz[b])));
+        if (B.hx[b] != 0.0f || B.hy[b] != 0.0f || B.hz[b] != 0.0f)
+            B.flags[b] |= kBodyHeld;
+        const uint16_t f = B.flags[b];
+        B.cx[b] = (f & kBodyFreezeX) ? B.cx[b] : sx[k];
+        B.cy[b] = (f & kBodyFreezeY) ? B.cy[b] : sy[k];
+        B.cz[b] = (f & kBodyFreezeZ) ? B.cz[b] : sz[k];
+    }
+    m_Dyn.slack = slack;
+}
+} // namespace engine
