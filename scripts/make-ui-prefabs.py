@@ -5,6 +5,9 @@ The layout lives here as code so that sizes and colours stay consistent across t
 JSON it writes is what the game loads (and what `varnock check` validates). Colours are the
 palette's `ui_` entries (content/palette.txt). Safe areas: nothing important in the top 96 units
 (5 %) or in the bottom 170 (the house banner strip); buttons are at least 120 units tall.
+Across, a phone taller than 9:16 sees fewer than the reference's 1080 units (the canvas fits
+between the width and the height): about 980 at 9:19.5 and 940 at 9:21. Whatever a screen shows
+lies within the middle 890 units, so it stays clear of the sides on every phone shape.
 
     python3 scripts/make-ui-prefabs.py
 """
@@ -113,7 +116,7 @@ def pill(name, rect, colour="ui_pill", children=(), extra=()):
 def progress_bar(name, rect, id_prefix, caption="BONUS LEVEL", refresh=True, active=True):
     """A card with a caption, a rounded track with a filled bar, and the percentage."""
     w, h = rect["sizeDelta"]
-    bar_w = w - 220
+    bar_w = w - 250
     return node(name, rect, [image("ui_card"), rounded(40),
                              {"type": "PersistentProgressionDisplay", "id": id_prefix + "_display", "m_RefreshOnAwake": refresh,
                               "m_ProgressionBar": {"component": id_prefix + "_fill"},
@@ -123,7 +126,7 @@ def progress_bar(name, rect, id_prefix, caption="BONUS LEVEL", refresh=True, act
             node("Fill", full(), [image("ui_yellow", id=id_prefix + "_fill", imageType="Filled", fillMethod="Horizontal",
                                         fillOrigin=0, fillAmount=0.35), rounded(24)]),
         ]),
-        label("Percentage", "0%", 56, "ui_ink", rt((1, 0), (-36, 20), (150, 64), (1, 0)), "MiddleRight",
+        label("Percentage", "0%", 52, "ui_ink", rt((1, 0), (-30, 20), (170, 64), (1, 0)), "MiddleRight",
               id=id_prefix + "_pct"),
     ], active=active)
 
@@ -136,7 +139,7 @@ def phase_screen(name, phase, components, children):
 # ---- main menu --------------------------------------------------------------------------------
 
 def upgrade_button(name, caption, asset, icon, x, ident):
-    return node(name, rt((0.5, 0), (x, 0), (320, 310), (0.5, 0)), [
+    return node(name, rt((0.5, 0), (x, 0), (280, 320), (0.5, 0)), [
         image("ui_card", raycast=True), rounded(44), button(),
         {"type": "IncrementalButton", "m_IncrementalData": {"asset": asset},
          "m_IncrementButton": {"component": ident + "_button"},
@@ -146,9 +149,9 @@ def upgrade_button(name, caption, asset, icon, x, ident):
         node("Badge", rt((0.5, 1), (0, -22), (96, 96), (0.5, 1)), [image("ui_blue"), rounded(48)], [
             label("Icon", icon, 56, "ui_white", full()),
         ]),
-        label("Name", caption, 44, "ui_ink", rt((0.5, 1), (0, -128), (300, 54), (0.5, 1))),
-        label("Step", "LV 1", 34, "ui_sub", rt((0.5, 1), (0, -180), (300, 44), (0.5, 1)), id=ident + "_step"),
-        pill("Price", rt((0.5, 0), (0, 20), (260, 76), (0.5, 0)), "ui_yellow", [
+        label("Name", caption, 44, "ui_ink", rt((0.5, 1), (0, -124), (260, 54), (0.5, 1))),
+        label("Step", "LV 1", 34, "ui_sub", rt((0.5, 1), (0, -178), (260, 42), (0.5, 1)), id=ident + "_step"),
+        pill("Price", rt((0.5, 0), (0, 20), (240, 76), (0.5, 0)), "ui_yellow", [
             label("Amount", "$100", 46, "ui_ink", full(), id=ident + "_price"),
         ]),
     ], id=ident)
@@ -215,9 +218,9 @@ def settings_panel():
 
 def main_menu():
     upgrades = [
-        fix_button_ids(upgrade_button("Upgrade Speed", "SPEED", "ChargeSpeed", ">>", -350, "speed"), "speed"),
+        fix_button_ids(upgrade_button("Upgrade Speed", "SPEED", "ChargeSpeed", ">>", -300, "speed"), "speed"),
         fix_button_ids(upgrade_button("Upgrade Army", "ARMY", "MaxUnits", "+", 0, "army"), "army"),
-        fix_button_ids(upgrade_button("Upgrade Income", "INCOME", "Reward", "$", 350, "income"), "income"),
+        fix_button_ids(upgrade_button("Upgrade Income", "INCOME", "Reward", "$", 300, "income"), "income"),
     ]
     return phase_screen("Main Menu", "MAIN_MENU", [
         {"type": "MainMenuScreen", "m_IncrementalMenu": {"object": "upgrades"}},
@@ -233,13 +236,13 @@ def main_menu():
             label("Amount", "0", 68, "ui_white", rt((1, 0.5), (-40, 0), (260, 110), (1, 0.5)), "MiddleRight", id="coins",
                   extra=[{"type": "CurrencyDisplay", "m_Formatting": "{0}", "m_AmountDisplay": {"component": "coins"}}]),
         ]),
-        label("Title", "VARNOCK", 150, "ui_ink", rt((0.5, 1), (0, -330), (1000, 190))),
+        label("Title", "VARNOCK", 150, "ui_ink", rt((0.5, 1), (0, -330), (880, 190))),
         label("Level", "LEVEL 1", 72, "ui_sub", rt((0.5, 1), (0, -470), (800, 100)), id="level",
               extra=[{"type": "LevelNumberDisplay", "m_Format": "LEVEL {0}", "m_Text": {"component": "level"}}]),
         progress_bar("Progression", rt((0.5, 1), (0, -580), (820, 170), (0.5, 1)), "menu_progress"),
         big_button("Play Button", "PLAY", "ui_yellow", rt((0.5, 0), (0, 560), (660, 210), (0.5, 0)),
                    {"type": "PlayButton"}, "ui_ink", 120, extra=[bounce(True, True, BREATHE)]),
-        node("Upgrades", rt((0.5, 0), (0, 200), (1040, 310), (0.5, 0)), [], upgrades, id="upgrades"),
+        node("Upgrades", rt((0.5, 0), (0, 200), (880, 320), (0.5, 0)), [], upgrades, id="upgrades"),
         {"prefab": "SettingsPanel"},
     ])
 
@@ -252,8 +255,8 @@ GAUGES = 5
 def in_game():
     gauges = []
     for i in range(GAUGES):
-        x = (i - (GAUGES - 1) / 2) * 84
-        gauges.append(node("Gauge %d" % (i + 1), rt((0.5, 0), (x, 26), (72, 26), (0.5, 0)), [image("ui_gauge"), rounded(13)], [
+        x = (i - (GAUGES - 1) / 2) * 68
+        gauges.append(node("Gauge %d" % (i + 1), rt((0.5, 0), (x, 26), (60, 26), (0.5, 0)), [image("ui_gauge"), rounded(13)], [
             node("Fill", full(), [image("ui_yellow", id="gauge_fill_%d" % i, imageType="Filled", fillMethod="Horizontal",
                                         fillOrigin=0, fillAmount=0), rounded(13)]),
         ], id="gauge_%d" % i))
@@ -261,31 +264,31 @@ def in_game():
         {"type": "GameScreen", "m_BonusLevelTitle": {"object": "bonus_title"}, "m_Score": {"object": "score"},
          "m_BonusLevelTimer": {"object": "bonus_timer"}},
     ], [
-        pill("Round", rt((0.5, 1), (0, -110), (440, 150), (0.5, 1)), extra=[
+        pill("Round", rt((0.5, 1), (0, -110), (380, 150), (0.5, 1)), extra=[
             {"type": "RoundDisplay", "m_FillDuration": 0.6, "m_FillDelay": 0.4, "m_FillColor": c("ui_yellow"),
              "m_ValidatedColor": c("ui_green"), "m_RoundText": {"component": "round_text"},
              "m_RoundFormat": "ROUND {0}/{1}",
              "m_GaugesFill": [{"component": "gauge_fill_%d" % i} for i in range(GAUGES)],
              "m_GaugesImage": [{"component": "gauge_fill_%d" % i} for i in range(GAUGES)],
              "m_GaugeRoots": [{"object": "gauge_%d" % i} for i in range(GAUGES)]},
-        ], children=[label("Round Text", "ROUND 0/3", 52, "ui_white", rt((0.5, 1), (0, -16), (420, 70), (0.5, 1)),
+        ], children=[label("Round Text", "ROUND 0/3", 52, "ui_white", rt((0.5, 1), (0, -16), (360, 70), (0.5, 1)),
                            id="round_text")] + gauges),
-        pill("Score", rt((0, 1), (40, -110), (250, 150), (0, 1)), children=[
-            label("Caption", "KILLS", 34, "ui_yellow", rt((0.5, 1), (0, -14), (240, 44), (0.5, 1))),
-            label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="score_text",
+        pill("Score", rt((0, 1), (28, -110), (210, 150), (0, 1)), children=[
+            label("Caption", "KILLS", 34, "ui_yellow", rt((0.5, 1), (0, -14), (200, 44), (0.5, 1))),
+            label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (200, 84), (0.5, 0)), id="score_text",
                   extra=[{"type": "ScoreDisplay", "m_Text": {"component": "score_text"}}]),
         ], extra=[]),
-        node("Bonus Timer", rt((0, 1), (40, -110), (250, 150), (0, 1)), [image("ui_pill"), rounded(75)], [
-            label("Caption", "TIME", 34, "ui_yellow", rt((0.5, 1), (0, -14), (240, 44), (0.5, 1))),
-            label("Value", "0:30", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="timer_text",
+        node("Bonus Timer", rt((0, 1), (28, -110), (210, 150), (0, 1)), [image("ui_pill"), rounded(75)], [
+            label("Caption", "TIME", 34, "ui_yellow", rt((0.5, 1), (0, -14), (200, 44), (0.5, 1))),
+            label("Value", "0:30", 72, "ui_white", rt((0.5, 0), (0, 14), (200, 84), (0.5, 0)), id="timer_text",
                   extra=[{"type": "BonusLevelTimerDisplay", "m_Timer": {"component": "timer_text"}}]),
         ], id="bonus_timer", active=False),
         pill("Bonus Title", rt((0.5, 1), (0, -282), (640, 110), (0.5, 1)), extra=[bounce(True, True, BREATHE)], children=[
             label("Label", "BONUS LEVEL!", 70, "ui_yellow", full(), id="bonus_title_text"),
         ]),
-        pill("Army", rt((1, 1), (-40, -110), (250, 150), (1, 1)), children=[
-            label("Caption", "ARMY", 34, "ui_yellow", rt((0.5, 1), (0, -14), (240, 44), (0.5, 1))),
-            label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (240, 84), (0.5, 0)), id="army_text",
+        pill("Army", rt((1, 1), (-28, -110), (210, 150), (1, 1)), children=[
+            label("Caption", "ARMY", 34, "ui_yellow", rt((0.5, 1), (0, -14), (200, 44), (0.5, 1))),
+            label("Value", "0", 72, "ui_white", rt((0.5, 0), (0, 14), (200, 84), (0.5, 0)), id="army_text",
                   extra=[{"type": "CurrentUnitDisplay", "m_Formatting": "{0}", "m_TextUI": {"component": "army_text"}}]),
         ]),
         node("Fever Hint", rt((0.5, 1), (0, -300), (760, 110), (0.5, 1)), [
@@ -345,7 +348,7 @@ def success():
          "m_ProgressionDisplay": {"component": "success_progress_display"}},
     ], [
         node("Scrim", full(), [image("ui_scrim", raycast=True)]),
-        label("Title", "LEVEL COMPLETE!", 100, "ui_yellow", rt((0.5, 1), (0, -200), (1040, 140)), extra=[pop(0.0, 0.4)]),
+        label("Title", "LEVEL COMPLETE!", 84, "ui_yellow", rt((0.5, 1), (0, -200), (880, 140)), extra=[pop(0.0, 0.4)]),
         node("Card", rt((0.5, 0.5), (0, 250), (880, 700)), [image("ui_card"), rounded(60)], [
             label("Kills Label", "KILLS", 44, "ui_sub", rt((0.5, 1), (0, -40), (600, 60), (0.5, 1))),
             label("Score", "", 110, "ui_ink", rt((0.5, 1), (0, -100), (600, 130), (0.5, 1)), id="score_text",
@@ -396,8 +399,8 @@ def set_ids(tree, name, ident):
 def failure():
     return phase_screen("Failure", "FAILURE", [], [
         node("Scrim", full(), [image("ui_scrim_fail", raycast=True)]),
-        label("Title", "LEVEL FAILED", 110, "ui_red", rt((0.5, 1), (0, -260), (1040, 150)), extra=[pop(0.0, 0.4)]),
-        label("Subtitle", "The enemy broke through!", 52, "ui_white", rt((0.5, 1), (0, -400), (1000, 80)), bold=False),
+        label("Title", "LEVEL FAILED", 110, "ui_red", rt((0.5, 1), (0, -260), (880, 150)), extra=[pop(0.0, 0.4)]),
+        label("Subtitle", "The enemy broke through!", 52, "ui_white", rt((0.5, 1), (0, -400), (880, 80)), bold=False),
         node("Card", rt((0.5, 0.5), (0, 200), (760, 420)), [image("ui_card"), rounded(60)], [
             label("Kills Label", "KILLS", 44, "ui_sub", rt((0.5, 1), (0, -40), (600, 60), (0.5, 1))),
             label("Kills", "0", 110, "ui_ink", rt((0.5, 1), (0, -100), (600, 130), (0.5, 1)), id="fail_kills",

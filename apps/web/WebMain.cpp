@@ -185,6 +185,8 @@ bool WebHost::Start(std::string& why)
     const bool knownHardware = !renderer.empty() && !engine::GlBackend::IsSoftwareRenderer(renderer);
     options.multisampling = knownHardware ? engine::GlBackendOptions::Multisampling::On
                                           : engine::GlBackendOptions::Multisampling::Off;
+    // ?impostors=0 draws the crowd's far capsules as meshes, as `varnock play --impostors off`.
+    options.capsuleImpostors = varnock_js_query_int("impostors", 1) != 0;
     m_Backend = std::make_unique<engine::GlBackend>(options);
     std::string error;
     if (!m_Backend->Initialize(error))

@@ -9,13 +9,17 @@
 #include "engine/ui/UI.h"
 #include "game/crowd/CrowdController.h"
 #include "game/crowd/Player.h"
+#include "game/flow/GamePhaseListener.h"
+#include "game/flow/HomeButton.h"
 #include "game/flow/PlayButton.h"
 #include "game/flow/VarnockGameMode.h"
 #include "game/services/AnalyticsClient.h"
+#include "game/ui/RetryButton.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,7 +80,83 @@ const char* SceneKind()
     return host->RenderDirector() ? "render" : "none";
 }
 
-// The game's part of the state: phase, crowds, shooter and the main menu's play button.
+// `text` as a JSON string, quotes included.
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text)
+    {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\')
+        {
+            out += '\\';
+            out += ch;
+        }
+        else if (byte < 0x20)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        }
+        else
+            out += ch; // UTF-8 passes as it is
+    }
+    return out + "\"";
+}
+
+// The first active button of listener type T as a player would find it: on screen, and a press at
+// its centre routed by the event system to the button itself; "null" when none is shown.
+template <class T>
+std::string ButtonJson(varnock::GameScene& game)
+{
+    std::vector<T*> buttons;
+    game.GetScene().FindObjectsOfType(buttons);
+    for (T* b : buttons)
+    {
+        engine::RectTransform* rect = b->gameObject()->template GetComponent<engine::RectTransform>();
+        if (!rect)
+            continue;
+        const engine::UiRect r = rect->ScreenRect();
+        const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        engine::Graphic* hit = game.Events().Raycast(centre);
+        const bool routed = hit && hit->gameObject()->template GetComponentInParent<T>() == b;
+        char text[160];
+        std::snprintf(text, sizeof text, "{\"rect\":[%.1f,%.1f,%.1f,%.1f],\"routed\":%s}", r.x, r.y, r.width, r.height,
+                      routed ? "true" : "false");
+        return text;
+    }
+    return "null";
+}
+
+// The phase screens shown (the objects a GamePhaseListener shows, active now), each with what it
+// reads: its active texts, parents before children, as the player sees them.
+std::string ScreensJson(varnock::GameScene& game)
+{
+    std::vector<StarterKit::GamePhaseListener*> listeners;
+    game.GetScene().FindObjectsOfType(listeners);
+    std::string json = "[";
+    std::vector<engine::Text*> texts;
+    for (StarterKit::GamePhaseListener* listener : listeners)
+    {
+        engine::GameObject* screen = listener->gameObject();
+        if (json.size() > 1)
+            json += ",";
+        json += "{\"name\":" + JsonString(screen->GetName()) + ",\"texts\":[";
+        screen->GetComponentsInChildren(texts);
+        bool first = true;
+        for (const engine::Text* text : texts)
+        {
+            if (text->text().empty())
+                continue;
+            json += (first ? "" : ",") + JsonString(text->text());
+            first = false;
+        }
+        json += "]}";
+    }
+    return json + "]";
+}
+
+// The game's part of the state: phase, crowds, shooter, the screens shown and their buttons.
 std::string GameJson()
 {
     varnock::HostScene* host = WebTestHook::Scene();
@@ -89,34 +169,23 @@ std::string GameJson()
     const int allies = game->Allies() ? game->Allies()->CurrentUnitCount() : 0;
     const int enemies = game->Enemies() ? game->Enemies()->CurrentUnitCount() : 0;
     float shooterX = 0.0f;
+    float charge = 0.0f; // the share of a full burst charged (the HUD's pips), 1 when full
     if (Player* player = game->Shooter())
-        shooterX = player->LocalPhysicPosition().x; // where a drag slides it
-
-    // The play button as a player would find it: active on screen, and a press at its centre is
-    // routed by the event system to the button itself.
-    std::string button = "null";
-    std::vector<StarterKit::UI::PlayButton*> buttons;
-    game->GetScene().FindObjectsOfType(buttons);
-    for (StarterKit::UI::PlayButton* b : buttons)
     {
-        engine::RectTransform* rect = b->gameObject()->GetComponent<engine::RectTransform>();
-        if (!rect)
-            continue;
-        const engine::UiRect r = rect->ScreenRect();
-        const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        engine::Graphic* hit = game->Events().Raycast(centre);
-        const bool routed = hit && hit->gameObject()->GetComponentInParent<StarterKit::UI::PlayButton>() == b;
-        char text[160];
-        std::snprintf(text, sizeof text, "{\"rect\":[%.1f,%.1f,%.1f,%.1f],\"routed\":%s}", r.x, r.y, r.width, r.height,
-                      routed ? "true" : "false");
-        button = text;
-        break;
+        shooterX = player->LocalPhysicPosition().x; // where a drag slides it
+        charge = player->RawCharge() / static_cast<float>(std::max(1, player->CurrentMaxBurst()));
     }
-    char text[512];
+
+    char text[256];
     std::snprintf(text, sizeof text,
-                  "{\"phase\":\"%s\",\"allies\":%d,\"enemies\":%d,\"shooterX\":%.3f,\"playButton\":%s}",
-                  phase.c_str(), allies, enemies, shooterX, button.c_str());
-    return text;
+                  "{\"phase\":\"%s\",\"allies\":%d,\"enemies\":%d,\"shooterX\":%.3f,\"charge\":%.3f,\"playButton\":",
+                  phase.c_str(), allies, enemies, shooterX, charge);
+    std::string json = text;
+    json += ButtonJson<StarterKit::UI::PlayButton>(*game);
+    json += ",\"homeButton\":" + ButtonJson<StarterKit::UI::HomeButton>(*game);
+    json += ",\"retryButton\":" + ButtonJson<RetryButton>(*game);
+    json += ",\"screens\":" + ScreensJson(*game);
+    return json + "}";
 }
 } // namespace
 

@@ -5,8 +5,9 @@
 // with ?test in its address; without it every call here does nothing, so a player's page carries
 // no way in. It reports the frame count, the presses and releases the game received with their
 // positions, the time of the first frame, the drawing buffer, the state of the data folder's
-// syncs, the game's phase, crowds and shooter, where the main menu's play button is and whether
-// the event system routes a press there to it, and pixels read back from the frame just drawn (a
+// syncs, the game's phase, crowds and shooter, the phase screens shown with the texts they read,
+// where the play, home and retry buttons on them are and whether the event system routes a press
+// there to the button, and pixels read back from the frame just drawn (a
 // grid across the frame, and points a test asks for); it also reads and writes preferences
 // through the game's own PlayerPrefs. The readback happens in C++ right after rendering because
 // the page's canvas reads as zeros once the browser has presented the frame (the context does not

@@ -5,7 +5,8 @@ if (new URLSearchParams(location.search).has("test")) {
   Module["varnockTest"] = {
     // Frames, presses, releases, moves, last press/release positions (engine screen pixels, origin
     // bottom-left), performance.now() of the first frame, the drawing buffer, the game's phase
-    // and crowds, the play button, and the last pixel readback.
+    // and crowds, the screens shown and what they read, their play, home and retry buttons, and
+    // the last pixel readback.
     state: function () {
       return JSON.parse(UTF8ToString(Module["_varnock_test_state"]()));
     },

@@ -2,21 +2,10 @@
 // only after a gesture, and the game takes touches itself, so no mouse event follows), and a page
 // in the background is silent until it comes back.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launch, phone, playPath, startServer, waitForFirstFrame } from "./harness.mjs";
+import { test } from "node:test";
+import { playPath, useBrowser } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = useBrowser();
 
 // Records every audio context the page makes and the first gain node of each (OpenAL's master
 // gain, which the listener's gain sets).
@@ -56,11 +45,7 @@ const audioState = (page) =>
   );
 
 test("sound starts with the first tap and is silent while the page is hidden", async () => {
-  const context = await browser.newContext(phone);
-  await context.addInitScript(recordAudio);
-  const page = await context.newPage();
-  await page.goto(server.url + playPath);
-  await waitForFirstFrame(page);
+  const { context, page } = await web.open(playPath, { init: recordAudio });
 
   let audio = await audioState(page);
   assert.equal(audio.length, 1, "one audio context, made by OpenAL when the game starts");

@@ -2,31 +2,11 @@
 import assert from "node:assert/strict";
 import { statSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { gamePath, launch, maxPixelRatio, phone, samples, site, startServer, state, touch, waitForFirstFrame, waitFrames } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { gamePath, maxPixelRatio, phone, samples, site, state, touch, useBrowser, waitFrames } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function openGame() {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url + gamePath);
-  const first = await waitForFirstFrame(page);
-  return { context, page, errors, first };
-}
+const web = useBrowser();
+const openGame = () => web.open(gamePath);
 
 describe("web build", () => {
   test("draws its first frame soon after navigation, and the frame is not blank", async () => {
@@ -42,7 +22,7 @@ describe("web build", () => {
     assert.ok(pixels.some((p) => p[0] + p[1] + p[2] > 0), "the frame is not black");
     assert.deepEqual(errors, []);
     assert.equal(first.fontFaces, 2, "both packaged font faces load");
-    const wasm = await fetch(new URL("varnock.wasm", server.url));
+    const wasm = await fetch(new URL("varnock.wasm", web.server.url));
     assert.equal(wasm.headers.get("content-type"), "application/wasm", "streaming compile needs the wasm MIME type");
     await context.close();
   });
@@ -112,18 +92,16 @@ describe("web build", () => {
 });
 
 test("haptics vibrate with a pattern per kind, and the global switch silences them", async () => {
-  const context = await browser.newContext(phone);
   // Record what the page asks the vibration API for (headless Chromium has no vibrator).
-  await context.addInitScript(() => {
-    window.vibrations = [];
-    navigator.vibrate = (pattern) => {
-      window.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
-      return true;
-    };
+  const { context, page } = await web.open(gamePath, {
+    init: () => {
+      window.vibrations = [];
+      navigator.vibrate = (pattern) => {
+        window.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+        return true;
+      };
+    },
   });
-  const page = await context.newPage();
-  await page.goto(server.url + gamePath);
-  await waitForFirstFrame(page);
   const play = (kind) => page.evaluate((k) => Module.varnockTest.playHaptic(k), kind);
   const vibrations = () => page.evaluate(() => window.vibrations);
 

@@ -4,6 +4,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import net from "node:net";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -84,6 +85,54 @@ export async function launch(args = []) {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
+// A fresh browser context (its own storage) and page at `url`, the page's errors and console lines
+// collected, once the game has drawn its first frame. `init` runs in the page before its scripts.
+export async function openPage(browser, url, { options = phone, init = null, firstFrameTimeout } = {}) {
+  const context = await browser.newContext(options);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = collectErrors(page);
+  const logs = [];
+  page.on("console", (m) => logs.push([m.type(), m.text()]));
+  await page.goto(url);
+  const first = await waitForFirstFrame(page, firstFrameTimeout);
+  return { context, page, errors, logs, first };
+}
+
+// One static server and one browser for all the tests of a file: registers the file's before and
+// after hooks, and answers where they are once started. `open(query)` opens the build's page with
+// that query (see openPage).
+export function useBrowser(args = []) {
+  const env = {
+    server: null,
+    browser: null,
+    open: (query = "", options = {}) => openPage(env.browser, env.server.url + query, options),
+  };
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launch(args);
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.server?.stop();
+  });
+  return env;
+}
+
+// The same for a script (a screenshot, a measurement): the server and the browser for as long as
+// `run({ server, browser })` takes, stopped whatever happens.
+export async function withBrowser(args, run) {
+  const server = await startServer();
+  let browser;
+  try {
+    browser = await launch(args);
+    return await run({ server, browser });
+  } finally {
+    await browser?.close();
+    server.stop();
+  }
+}
+
 // The game's test hook, once the first frame is drawn.
 export async function waitForFirstFrame(page, timeout = 30000) {
   await page.waitForFunction(
@@ -127,6 +176,19 @@ export async function waitForState(page, predicate, arg, timeout = 20000) {
   return state(page);
 }
 
+// The main menu, laid out: the first frame broadcasts it, and its layout settles on the next.
+export function waitForMainMenu(page, timeout) {
+  return waitForState(page, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null, null, timeout);
+}
+
+// A finger's tap at the centre of `rect` (screen pixels [x, y, width, height], origin bottom-left,
+// as the hook reports a button), through the browser's touch events.
+export async function tapRect(page, [x, y, w, h]) {
+  const centre = await toCanvasCss(page, [x + w / 2, y + h / 2]);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + centre.x, box.y + centre.y);
+}
+
 // A point in screen pixels (drawing buffer, origin bottom-left) as CSS pixels from the canvas's
 // top-left corner, where a finger touches it.
 export async function toCanvasCss(page, [x, y]) {
@@ -143,6 +205,40 @@ export function collectErrors(page) {
     if (m.type() === "error") errors.push(`console.error: ${m.text()}`);
   });
   return errors;
+}
+
+// A thumb held on the arena until the launcher has charged `share` of a full burst (the HUD's
+// pips), or `holdMs` have passed (nothing charges while the shooter is carried to the next arena),
+// then lifted: the burst runs out. `fingers` is a touch(page). Answers the state after the lift.
+export async function fireBurst(page, fingers, share = 1, holdMs = 5000) {
+  // The lower part of the screen, clear of every button.
+  await fingers.down(1, fingers.box.width / 2, fingers.box.height * 0.7);
+  try {
+    await waitForState(page, (s, share) => s.game.phase !== "GAME" || s.game.charge >= share, share, holdMs);
+  } catch (e) {
+    if (e.name !== "TimeoutError") throw e;
+  } finally {
+    await fingers.up(1);
+  }
+  return state(page);
+}
+
+// A thumb held in the middle of the screen's lower half for `holdFrames` frames (charging), slid
+// right by `steps` steps of `stepCss` CSS pixels a frame, held `settleFrames` more, then lifted.
+// Answers the state just before the lift.
+export async function holdDragRelease(page, fingers, { holdFrames, steps, stepCss, settleFrames = 0 }) {
+  const x = fingers.box.width / 2;
+  const y = fingers.box.height * 0.6;
+  await fingers.down(1, x, y);
+  await waitFrames(page, holdFrames);
+  for (let step = 1; step <= steps; ++step) {
+    await fingers.move(1, x + step * stepCss, y);
+    await waitFrames(page, 1);
+  }
+  if (settleFrames > 0) await waitFrames(page, settleFrames);
+  const held = await state(page);
+  await fingers.up(1);
+  return held;
 }
 
 // Raw touch events through the DevTools protocol: playwright's touchscreen only taps, and a

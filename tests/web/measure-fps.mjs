@@ -6,7 +6,7 @@
 //   node measure-fps.mjs [--width 540] [--height 960] [--ratio 1] [--seconds 8] [--query "sandbox=render&units=2000"]
 //   node measure-fps.mjs --width 390 --height 844 --ratio 3 --query "maxpixelratio=3"   # the game, uncapped
 import { parseArgs } from "node:util";
-import { launch, startServer, state, waitForFirstFrame } from "./harness.mjs";
+import { state, waitForFirstFrame, withBrowser } from "./harness.mjs";
 
 const { values } = parseArgs({
   options: {
@@ -19,10 +19,8 @@ const { values } = parseArgs({
 });
 const width = Number(values.width);
 const height = Number(values.height);
-const server = await startServer();
 // Without the cap, requestAnimationFrame runs as fast as frames are drawn.
-const browser = await launch(["--disable-gpu-vsync", "--disable-frame-rate-limit"]);
-try {
+await withBrowser(["--disable-gpu-vsync", "--disable-frame-rate-limit"], async ({ server, browser }) => {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: Number(values.ratio), hasTouch: true, isMobile: true });
   const page = await context.newPage();
   page.on("console", (m) => m.type() === "error" && console.error(`page: ${m.text()}`));
@@ -42,7 +40,4 @@ try {
   const s = await state(page);
   const fps = ((t1[1] - t0[1]) * 1000) / (t1[0] - t0[0]);
   console.log(`web fps ${fps.toFixed(1)} over ${t1[1] - t0[1]} frames, ${s.canvas[0]} × ${s.canvas[1]} pixels, ${s.samplesPerPixel}× multisampling, ${(cpu.reduce((a, b) => a + b, 0) / cpu.length).toFixed(1)} ms of game code per frame`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+});

@@ -4,21 +4,10 @@ import assert from "node:assert/strict";
 import http from "node:http";
 import { statSync } from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { collectErrors, launch, phone, playPath, site, startServer, waitForFirstFrame, waitForState } from "./harness.mjs";
+import { test } from "node:test";
+import { collectErrors, playPath, site, useBrowser, waitForFirstFrame, waitForMainMenu } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = useBrowser();
 
 // A GET with exactly these request headers (fetch would add its own Accept-Encoding).
 function get(url, headers) {
@@ -37,7 +26,7 @@ test("the server sends gzip to a browser that accepts it, and the plain file to 
   let total = 0;
   let wire = 0;
   for (const [name, type] of [["varnock.wasm", "application/wasm"], ["varnock.js", "text/javascript"], ["varnock.data", "application/octet-stream"], ["", "text/html"]]) {
-    const url = new URL(name, server.url);
+    const url = new URL(name, web.server.url);
     const gz = await get(url, { "Accept-Encoding": "gzip, deflate, br" });
     assert.equal(gz.headers["content-encoding"], "gzip", name);
     assert.ok(gz.headers["content-type"].startsWith(type), `${name}: ${gz.headers["content-type"]}`);
@@ -52,7 +41,7 @@ test("the server sends gzip to a browser that accepts it, and the plain file to 
 });
 
 test("installable: a manifest for a full-screen portrait app with the game's icons", async () => {
-  const response = await fetch(new URL("manifest.webmanifest", server.url));
+  const response = await fetch(new URL("manifest.webmanifest", web.server.url));
   const manifest = await response.json();
   assert.equal(manifest.name, "Varnock");
   assert.equal(manifest.display, "fullscreen");
@@ -60,7 +49,7 @@ test("installable: a manifest for a full-screen portrait app with the game's ico
   const sizes = manifest.icons.map((i) => i.sizes);
   assert.ok(sizes.includes("192x192") && sizes.includes("512x512"), JSON.stringify(sizes));
   for (const icon of manifest.icons) {
-    const png = await fetch(new URL(icon.src, server.url));
+    const png = await fetch(new URL(icon.src, web.server.url));
     assert.equal(png.status, 200, icon.src);
     const bytes = new Uint8Array(await png.arrayBuffer());
     assert.deepEqual([...bytes.slice(1, 4)], [0x50, 0x4e, 0x47], `${icon.src} is a PNG`);
@@ -68,21 +57,17 @@ test("installable: a manifest for a full-screen portrait app with the game's ico
 });
 
 test("after one visit, the game starts again with the server stopped", async () => {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const errors = collectErrors(page);
-  await page.goto(server.url + playPath);
-  await waitForFirstFrame(page);
+  const { context, page, errors } = await web.open(playPath);
   // The worker has installed (every file of this build cached) and activated.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  server.stop();
-  server = null;
+  web.server.stop();
+  web.server = null;
 
   const offline = await context.newPage();
   const offlineErrors = collectErrors(offline);
   await offline.goto(page.url());
   await waitForFirstFrame(offline);
-  const s = await waitForState(offline, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null);
+  const s = await waitForMainMenu(offline);
   assert.ok(s.game.playButton.routed, "the main menu is up");
   assert.deepEqual(errors, []);
   assert.deepEqual(offlineErrors, []);

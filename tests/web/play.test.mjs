@@ -3,47 +3,28 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
   collectErrors,
-  launch,
+  holdDragRelease,
   phone,
   playPath,
   readPixels,
   root,
-  startServer,
-  state,
+  tapRect,
   toCanvasCss,
   touch,
+  useBrowser,
   waitForFirstFrame,
+  waitForMainMenu,
   waitForState,
-  waitFrames,
 } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = useBrowser();
 
 async function openPlay(options = phone) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  const errors = collectErrors(page);
-  const logs = [];
-  page.on("console", (m) => logs.push([m.type(), m.text()]));
-  await page.goto(server.url + playPath);
-  await waitForFirstFrame(page);
-  // The first frame broadcasts the main menu; the menu's layout settles on the next.
-  const s = await waitForState(page, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null);
-  return { context, page, errors, logs, s };
+  const opened = await web.open(playPath, { options });
+  return { ...opened, s: await waitForMainMenu(opened.page) };
 }
 
 // The play button's layout as the game authors it (a bottom-centre anchor): size, pivot and
@@ -121,9 +102,7 @@ test("the main menu shows its play button, and a tap on it starts the level", as
   assert.ok(difference(pin, pout) > 60 && difference(pin, pbelow) > 60, `the button is drawn: ${JSON.stringify(pixels.probes)}`);
 
   // A finger's tap on it, through the browser's touch events.
-  const centre = await toCanvasCss(page, [x + w / 2, y + h / 2]);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + centre.x, box.y + centre.y);
+  await tapRect(page, s.game.playButton.rect);
   const playing = await waitForState(page, (s) => s.game.phase === "GAME");
   assert.equal(playing.game.allies, 0, "no unit before the first burst");
   assert.deepEqual(errors, []);
@@ -140,17 +119,7 @@ test("in the level, a hold, a drag sideways and a release slide the shooter and 
   const playing = await waitForState(page, (s) => s.game.phase === "GAME");
 
   // Hold in the middle of the screen (charging), drag to the right, lift.
-  const vw = phone.viewport.width;
-  const vh = phone.viewport.height;
-  await fingers.down(1, vw / 2, vh * 0.6);
-  await waitFrames(page, 40);
-  for (let step = 1; step <= 8; ++step) {
-    await fingers.move(1, vw / 2 + step * 12, vh * 0.6);
-    await waitFrames(page, 1);
-  }
-  await waitFrames(page, 10);
-  const held = await state(page);
-  await fingers.up(1);
+  const held = await holdDragRelease(page, fingers, { holdFrames: 40, steps: 8, stepCss: 12, settleFrames: 10 });
   const fired = await waitForState(page, (s, before) => s.game.allies > before, held.game.allies);
   assert.ok(fired.game.allies > playing.game.allies, `units ran out: ${fired.game.allies}`);
   assert.ok(held.game.shooterX > playing.game.shooterX + 0.1, `the shooter slid right: ${playing.game.shooterX} → ${held.game.shooterX}`);
@@ -173,10 +142,10 @@ test("a landscape window keeps a portrait column, and the menu is laid out in it
 });
 
 test("the page has no test hook unless its address asks for one", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   const page = await context.newPage();
   const errors = collectErrors(page);
-  await page.goto(server.url);
+  await page.goto(web.server.url);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
   assert.equal(await page.evaluate(() => typeof Module.varnockTest), "undefined");
   assert.equal(await page.evaluate(() => Module._varnock_test_state && UTF8ToString(Module._varnock_test_state())), "null");

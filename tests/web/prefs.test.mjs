@@ -1,21 +1,10 @@
 // Preferences in the browser: written through the game's PlayerPrefs, synced to IndexedDB after
 // each write, loaded before the game starts on the next visit.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { gamePath, launch, phone, startServer, state, waitForFirstFrame } from "./harness.mjs";
+import { test } from "node:test";
+import { gamePath, state, useBrowser, waitForFirstFrame } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = useBrowser();
 
 // Until every requested sync has completed (the write is durable then).
 async function waitForSaved(page) {
@@ -31,10 +20,8 @@ async function waitForSaved(page) {
 
 test("a stored preference survives a reload, and the last of quick writes wins", async () => {
   // a fresh context: its IndexedDB starts empty
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(server.url + gamePath);
-  let s = await waitForFirstFrame(page);
+  const { context, page, first } = await web.open(gamePath);
+  let s = first;
   assert.equal(s.storage.persistent, true, "IndexedDB is available");
   assert.equal(s.prefsAtStart, 0);
   assert.equal(await page.evaluate(() => Module.varnockTest.getPref("PlayerLevel")), null);
@@ -57,10 +44,7 @@ test("a stored preference survives a reload, and the last of quick writes wins",
 });
 
 test("a preference written just before the page is left is there on the next visit", async () => {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(server.url + gamePath);
-  await waitForFirstFrame(page);
+  const { context, page } = await web.open(gamePath);
   // No wait for the IndexedDB save: the reload follows the write at once.
   await page.evaluate(() => Module.varnockTest.setPref("Coins", 1234));
   await page.reload();

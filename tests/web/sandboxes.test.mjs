@@ -1,27 +1,16 @@
 // ?sandbox= opens each devtools sandbox through the same host set-up as the window.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { collectErrors, launch, phone, startServer, waitForFirstFrame } from "./harness.mjs";
+import { test } from "node:test";
+import { collectErrors, phone, useBrowser, waitForFirstFrame } from "./harness.mjs";
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = useBrowser();
 
 test("every sandbox starts from the page's address, and without one the page plays the game", async () => {
-  const context = await browser.newContext(phone);
+  const context = await web.browser.newContext(phone);
   const page = await context.newPage();
   const errors = collectErrors(page);
   for (const [query, scene] of [["", "game"], ["&sandbox=render&units=300", "render"], ["&sandbox=shooter", "shooter"], ["&sandbox=level", "level"], ["&sandbox=ads", "ads"], ["&sandbox=pushable", "pushable"]]) {
-    await page.goto(`${server.url}?test${query}`);
+    await page.goto(`${web.server.url}?test${query}`);
     const s = await waitForFirstFrame(page);
     assert.equal(s.scene, scene, query);
     assert.equal(s.game === null, scene !== "game", query);

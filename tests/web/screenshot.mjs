@@ -1,41 +1,57 @@
-// The README's picture of the browser build: the game in a phone-shaped Chromium (390 × 844 CSS
-// pixels at device pixel ratio 3, touch), PLAY tapped, a burst fired by a hold, a drag and a
-// release, the crowd running into the arena.
+// The README's pictures of the browser build: the game in a phone-shaped Chromium (390 × 844 CSS
+// pixels at device pixel ratio 3, touch), the first level of a fresh save played by touch.
+//   arena    PLAY tapped, a burst fired by a hold, a drag and a release, the crowd running into
+//            the arena (docs/web-phone.png)
+//   success  bursts until the level is won, the reveal done and CONTINUE shown (docs/web-success.png)
+//   failure  PLAY tapped and nothing more: the enemy walks through (docs/web-failure.png)
 //
-//   node screenshot.mjs [OUT.png]      (default docs/web-phone.png; needs the web build)
+//   node screenshot.mjs [--screen arena|success|failure] [OUT.png]      (needs the web build)
 import path from "node:path";
-import { launch, phone, playPath, root, startServer, state, toCanvasCss, touch, waitForFirstFrame, waitForState, waitFrames } from "./harness.mjs";
+import { parseArgs } from "node:util";
+import {
+  fireBurst,
+  holdDragRelease,
+  openPage,
+  phone,
+  playPath,
+  root,
+  state,
+  tapRect,
+  touch,
+  waitForMainMenu,
+  waitForState,
+  waitFrames,
+  withBrowser,
+} from "./harness.mjs";
 
-const out = process.argv[2] || path.join(root, "docs/web-phone.png");
-const server = await startServer();
-const browser = await launch();
-try {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(server.url + playPath);
-  await waitForFirstFrame(page);
-  const menu = await waitForState(page, (s) => s.game && s.game.phase === "MAIN_MENU" && s.game.playButton !== null);
-  const [x, y, w, h] = menu.game.playButton.rect;
-  const play = await toCanvasCss(page, [x + w / 2, y + h / 2]);
-  const fingers = await touch(page);
-  await fingers.down(0, play.x, play.y);
-  await fingers.up(0);
+const { values, positionals } = parseArgs({ options: { screen: { type: "string", default: "arena" } }, allowPositionals: true });
+const screen = values.screen;
+const outputs = { arena: "docs/web-phone.png", success: "docs/web-success.png", failure: "docs/web-failure.png" };
+if (!outputs[screen]) throw new Error(`no screen ${screen} (arena, success or failure)`);
+const out = positionals[0] || path.join(root, outputs[screen]);
+
+await withBrowser([], async ({ server, browser }) => {
+  const { page } = await openPage(browser, server.url + playPath);
+  const menu = await waitForMainMenu(page);
+  await tapRect(page, menu.game.playButton.rect);
   await waitForState(page, (s) => s.game.phase === "GAME");
-  const vw = phone.viewport.width;
-  const vh = phone.viewport.height;
-  await fingers.down(1, vw / 2, vh * 0.6);
-  await waitFrames(page, 60);
-  for (let step = 1; step <= 6; ++step) {
-    await fingers.move(1, vw / 2 + step * 6, vh * 0.6);
-    await waitFrames(page, 1);
+  const fingers = await touch(page);
+  if (screen === "arena") {
+    await holdDragRelease(page, fingers, { holdFrames: 60, steps: 6, stepCss: 6 });
+    await waitForState(page, (s) => s.game.allies > 0);
+    await waitFrames(page, 45);
+  } else {
+    if (screen === "success") {
+      const end = Date.now() + 150000;
+      for (let s = await state(page); s.game.phase === "GAME"; s = await fireBurst(page, fingers))
+        if (Date.now() > end) throw new Error("the level was not won in 150 s");
+    }
+    // The screen settled: its way out shown (after the success reveal), and its pop-ins done.
+    const phase = screen === "success" ? "SUCCESS" : "FAILURE";
+    await waitForState(page, (s, phase) => s.game.phase === phase && s.game.homeButton !== null, phase, 150000);
+    await waitFrames(page, 60);
   }
-  await fingers.up(1);
-  await waitForState(page, (s) => s.game.allies > 0);
-  await waitFrames(page, 45);
   await page.screenshot({ path: out, scale: "css" });
   const s = await state(page);
-  console.log(`screenshot: wrote ${out} (${vw} × ${vh} CSS pixels; drawn at ${s.canvas[0]} × ${s.canvas[1]}), phase ${s.game.phase}, ${s.game.allies} allied units`);
-} finally {
-  await browser.close();
-  server.stop();
-}
+  console.log(`screenshot: wrote ${out} (${phone.viewport.width} × ${phone.viewport.height} CSS pixels; drawn at ${s.canvas[0]} × ${s.canvas[1]}), phase ${s.game.phase}, ${s.game.allies} allied units`);
+});
