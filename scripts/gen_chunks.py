@@ -201,9 +201,9 @@ PRESSURE = {
     "Intro": 1.0,
     "Choices": 2.0,
     "Surprises": 2.5,
-    "Obstacles": 3.0,
+    "Obstacles": 4.0,
     "Pushers": 10.0,
-    "Hazards": 3.0,
+    "Hazards": 4.0,
     "Fortresses": 3.0,
 }
 REACH = 2.2

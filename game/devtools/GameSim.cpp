@@ -13,13 +13,6 @@
 #include "game/flow/Progression.h"
 #include "game/flow/VarnockGameMode.h"
 
-#include "game/opponents/OpponentController.h"
-#include "game/crowd/CrowdController.h"
-#include <cstdio>
-#include "game/level/LevelGenerator.h"
-#include "game/level/LevelChunk.h"
-#include "game/level/LevelDesignChunk.h"
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -165,20 +158,6 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
                 purchases += currency < lastCurrency ? 1 : 0;
                 lastCurrency = currency;
                 ++result.timing.frames;
-                if (std::getenv("VARNOCK_SIM_TRACE") && result.timing.frames % 60 == 0)
-                {
-                    const OpponentController* oc = game->GetScene().FindObjectOfType<OpponentController>();
-                    const VarnockGameMode* m = game->Mode();
-                    const LevelGenerator* gen = game->GetScene().FindObjectOfType<LevelGenerator>();
-                    const LevelChunk* lc = gen && m ? gen->GetLevelChunk(m->CurrentChunkID) : nullptr;
-                    const LevelDesignChunk* ld = lc ? lc->LDChunk.Get() : nullptr;
-                    if (ld && result.timing.frames % 600 == 0)
-                        std::fprintf(stderr, "arena %s\n", ld->gameObject()->GetName().c_str());
-                    if (oc && m && oc->CrowdController() && oc->HumanPlayerCrowd())
-                        std::fprintf(stderr, "t %6.1f chunk %d allies %4d enemies %4d kills %5d\n", engine::Time::time(),
-                                     m->CurrentChunkID, oc->HumanPlayerCrowd()->CurrentUnitCount(),
-                                     oc->CrowdController()->CurrentUnitCount(), m->KillCount);
-                }
                 if (options.afterFrame)
                     options.afterFrame(*game);
 
