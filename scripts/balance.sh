@@ -6,6 +6,7 @@
 #   scripts/balance.sh [RUNS] [LEVELS]     default 8 careers per bot, 30 levels
 #   JOBS=N        processes at once (default: the cores, at most 4)
 #   REPORT=FILE   where the report goes (default build/balance/report.md)
+#   BUILD_JOBS=N  compile jobs when it has to build varnock (default 3)
 # Builds the release preset's varnock first when it is missing. Exits 1 when a target misses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,9 +23,8 @@ varnock=build/release/apps/varnock/varnock
 
 if [ ! -x "$varnock" ]; then
   echo "balance: building $varnock (release preset)" >&2
-  [ -f /work/wt/env.sh ] && source /work/wt/env.sh || true
   [ -f build/release/CMakeCache.txt ] || cmake --preset release >/dev/null
-  cmake --build --preset release -j"$jobs" --target varnock >/dev/null
+  cmake --build --preset release -j"${BUILD_JOBS:-3}" --target varnock >/dev/null
 fi
 
 rm -rf "$out/careers"
