@@ -96,6 +96,7 @@ GATES = {
     "ladder": [("X2", 0, 8), ("X3", -3, 15), ("X3", 3, 15)],
     "behind5": [("X2", -4, 10), ("X2", 4, 10), ("X5", 0, 19)],
     "behind5L": [("X3", 3, 10), ("X5", -3, 19)],
+    "pair25": [("X2", -3, 9), ("X5", 3, 9)],  # FightChunk4, made by hand
 }
 
 # Tower layouts: (size, x, z) on the round base beyond the walkway (its centre 37 units in).
@@ -122,14 +123,14 @@ LANE = {
     "breakL": [("Break", -3, 14)],
     "killStagger": [("Killer", -3.5, 14), ("Killer", 3.5, 22)],
     "killSides": [("Killer", -4.8, 20), ("Killer", 4.8, 20)],
-    "killCentre": [("Killer", -1.6, 16)],
+    "killCentre": [("Killer", -2.6, 16)],
     "swing": [("Swing", 0, 15)],
     "swingHigh": [("Swing", 0, 22)],
     "sweeper": [("Sweeper", -5.6, 20)],
     "pushSwing": [("Push", 0, 20), ("Swing", 0, 13)],
-    "pushKill": [("Push", 0, 21), ("Killer", -1.6, 14)],
+    "pushKill": [("Push", 0, 21), ("Killer", -2.6, 14)],
     "breakSweeper": [("Break", 0, 14), ("Sweeper", -5.6, 22)],
-    "killSwing": [("Killer", 1.6, 23), ("Swing", 0, 14)],
+    "killSwing": [("Killer", 2.6, 23), ("Swing", 0, 14)],
 }
 
 # name: (category, gates, shuffle, towers, lane, why)
@@ -188,17 +189,55 @@ BONUSES = [
 ]
 
 
+# How hard each category's waves are. The opponent brain sizes a wave from the player's charge
+# speed times the arena's average multiplier, which says what the arena's gates multiply a burst
+# by. Each arena's multiplier is worked out from its gates: MID is what a burst fired straight up
+# the middle lane gets (the gates it crosses there, a surprise gate counted at its mean), BEST what
+# the best lane gets. The category's PRESSURE scales the middle lane's product, so that later
+# categories send more than a player who fires straight ahead can answer, while REACH keeps every
+# arena within what a player who aims for the best gates wins: the multiplier never passes
+# REACH times the best lane's product.
+PRESSURE = {
+    "Intro": 1.0,
+    "Choices": 2.0,
+    "Surprises": 2.5,
+    "Obstacles": 4.0,
+    "Pushers": 10.0,
+    "Hazards": 4.0,
+    "Fortresses": 3.0,
+}
+REACH = 2.2
+GATE_WIDTH = 4.0
+SURPRISE_MEAN = (3 * 2 + 2 * 3 + 1 * 5) / 6.0  # the candidates' weights 3, 2, 1
+
+
+def lane_product(gates, x):
+    product = 1.0
+    for kind, gx, _ in gates:
+        if abs(gx - x) < GATE_WIDTH / 2:
+            product *= SURPRISE_MEAN if kind == "?" else float(kind[1:])
+    return product
+
+
+def wave_multiplier(category, gates):
+    """The arena's average multiplier, to one decimal."""
+    layout = GATES[gates]
+    mid = lane_product(layout, 0.0)
+    best = max(lane_product(layout, x / 2.0) for x in range(-9, 10))
+    return round(min(PRESSURE[category] * mid, REACH * best), 1)
+
+
 # Chunk sequences (arena order, by category) and the level bands that use them: (min, max, sequences).
 SEQUENCES = {
     "Tutorial": ["Intro", "Intro"],
     "FirstSteps": ["Intro", "Choices", "Intro"],
     "RunnerInTheMiddle": ["Choices", "Runners", "Surprises", "Obstacles"],
     "RunnerSecondToLast": ["Intro", "Choices", "Runners", "Pushers"],
-    "LongWithRunner": ["Surprises", "Hazards", "Runners", "Fortresses"],
+    "LongWithRunner": ["Surprises", "Pushers", "Runners", "Fortresses"],
     "LongFightFirst": ["Obstacles", "Pushers", "Runners", "Fortresses"],
-    "ChoicesToFortress": ["Choices", "Runners", "Hazards", "Fortresses"],
-    "HardGauntlet": ["Obstacles", "Hazards", "Runners", "Fortresses"],
-    "HardSurprises": ["Hazards", "Surprises", "Runners", "Obstacles"],
+    "ChoicesToFortress": ["Choices", "Runners", "Pushers", "Fortresses"],
+    "HardGauntlet": ["Pushers", "Hazards", "Runners", "Fortresses"],
+    "HardSurprises": ["Hazards", "Surprises", "Runners", "Pushers"],
     "HardPushers": ["Pushers", "Obstacles", "Runners", "Fortresses"],
 }
 BANDS = [
@@ -208,6 +247,20 @@ BANDS = [
     (10, 30, ["LongWithRunner", "LongFightFirst", "ChoicesToFortress"]),
     (30, -1, ["HardGauntlet", "HardSurprises", "HardPushers"]),
 ]
+
+
+def strength(comps, value):
+    """Sets the wave multiplier of a fight arena's LevelDesignChunk (the first component)."""
+    design = comps[0]
+    keys = list(design.items())
+    design.clear()
+    for k, v in keys:
+        if k in ("m_OverrideDefaultAverageMultiplier", "m_OverrideAverageMultiplier"):
+            continue
+        design[k] = v
+        if k == "m_IsRunnerChunk":
+            design["m_OverrideDefaultAverageMultiplier"] = True
+            design["m_OverrideAverageMultiplier"] = value
 
 
 def chunk(name, children, effectors, runner=False, platform="Walkway", length=30, extra=None):
@@ -294,7 +347,9 @@ def category(name, chunks):
 def main():
     cats = {}
     for name, cat, gates, shuffle, towers, lane, _ in ARENAS:
-        write(os.path.join(CHUNKS, name + ".json"), fight(name, gates, shuffle, towers, lane))
+        arena = fight(name, gates, shuffle, towers, lane)
+        strength(arena["root"]["components"], wave_multiplier(cat, gates))
+        write(os.path.join(CHUNKS, name + ".json"), arena)
         cats.setdefault(cat, []).append(name)
     for name, spawners, _ in RUNNERS:
         write(os.path.join(CHUNKS, name + ".json"), runner(name, spawners))
@@ -304,6 +359,12 @@ def main():
     cats["Choices"] = ["FightChunk1"] + cats["Choices"]
     cats["Surprises"] = ["FightChunk2"] + cats["Surprises"]
     cats["Obstacles"] = ["FightChunk3", "FightChunk4"] + cats["Obstacles"]
+    # The hand-made arenas' waves, from their gates as laid out there.
+    for name, cat, gates in (("FightChunk1", "Choices", "pair23"), ("FightChunk2", "Surprises", "surpL"),
+                             ("FightChunk3", "Obstacles", "behind5"), ("FightChunk4", "Obstacles", "pair25")):
+        made = {"root": load(name)}
+        strength(made["root"]["components"], wave_multiplier(cat, gates))
+        write(os.path.join(CHUNKS, name + ".json"), made)
     for cat, chunks in cats.items():
         category(cat, chunks)
     category("Runners", ["RunnerChunk"] + [r[0] for r in RUNNERS])

@@ -21,6 +21,8 @@ packages=(
   emscripten node-acorn nodejs chromium
   # the browser build cuts its fonts down to the glyphs the game shows
   fonttools
+  # the balance picture (scripts/balance.sh)
+  python3-matplotlib
 )
 
 missing=()

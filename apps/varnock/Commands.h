@@ -2,6 +2,7 @@
 // The subcommands of the varnock executable. Each returns the process exit code.
 
 #include <string>
+#include <vector>
 
 namespace varnock
 {
@@ -9,12 +10,17 @@ struct SimOptions
 {
     // The game, played by a bot.
     std::string bot = "novice"; // idle | novice | skilled
-    int levels = 1;
+    int levels = 0; // 0: one level, or 30 player levels for --balance
     unsigned seed = 1;
     std::string dataDir; // empty: a fresh temporary folder, removed afterwards
     std::string report;  // JSON report file; empty: none
     std::string record;  // session record file (for `varnock replay`); empty: none
     bool timing = false; // the wall-clock frame cost in the report too (it then differs run to run)
+    // Balance careers (--balance): every bot's, or one (--career-only), or merged from files.
+    bool balance = false;
+    int runs = 4;            // careers per bot, seeds seed … seed + runs - 1
+    bool careerOnly = false; // one career of --bot with --seed, written as JSON to --report
+    std::vector<std::string> merge; // career files to merge into the report instead of playing
     // The crowd battle (--battle).
     bool battle = false;
     float seconds = 10.0f;

@@ -1,6 +1,8 @@
 // `varnock sim`: the real game headless, played by a bot through the pointer, level after level,
-// with a progress line per level, a summary table and an optional JSON report. `--battle` runs the
-// older headless battle of two crowds instead, reporting live counts every game second.
+// with a progress line per level, a summary table and an optional JSON report. `--balance` plays
+// careers with every bot and reports the balance table and its goals (or one career, or merges
+// careers played apart). `--battle` runs the older headless battle of two crowds instead,
+// reporting live counts every game second.
 #include "Commands.h"
 
 #include "engine/assets/Assets.h"
@@ -12,14 +14,20 @@
 #include "game/crowd/CrowdPrefabFactory.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/devtools/BalanceReport.h"
 #include "game/devtools/GameSim.h"
+#include "game/devtools/RunReport.h"
 #include "game/devtools/SessionReplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace varnock
 {
@@ -31,6 +39,128 @@ void PrintCounts(const CrowdBattleCounts& c)
                 "dying=%4d\n",
                 engine::Time::time(), c.m_AlliesLive, c.m_EnemiesLive, c.m_EnemiesKilled, c.m_AlliesKilled,
                 c.m_Waiting);
+}
+// A fresh folder in the system's temporary folder; empty when it cannot be made.
+std::string MakeScratchFolder(const char* stem)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+    {
+        std::fprintf(stderr, "sim: cannot make a temporary data folder in %s\n",
+                     std::filesystem::temp_directory_path().c_str());
+        return {};
+    }
+    return pattern;
+}
+
+// --merge: careers from files written by --career-only (one career, or {"careers": [...]}).
+bool ReadCareers(const std::vector<std::string>& files, std::vector<devtools::BalanceCareer>& careers)
+{
+    for (const std::string& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+        {
+            std::fprintf(stderr, "sim: cannot read %s\n", file.c_str());
+            return false;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Json json;
+        std::string error;
+        if (!engine::ParseJson(text, json, error))
+        {
+            std::fprintf(stderr, "sim: %s: %s\n", file.c_str(), error.c_str());
+            return false;
+        }
+        const bool many = json.is_object() && json.contains("careers") && json["careers"].is_array();
+        const engine::Json list = many ? json["careers"] : engine::Json::array({json});
+        for (const engine::Json& one : list)
+        {
+            devtools::BalanceCareer career;
+            if (!devtools::ReadBalanceCareer(one, career, error))
+            {
+                std::fprintf(stderr, "sim: %s: %s\n", file.c_str(), error.c_str());
+                return false;
+            }
+            careers.push_back(std::move(career));
+        }
+    }
+    return true;
+}
+
+int RunBalance(const SimOptions& options)
+{
+    const int levels = options.levels > 0 ? options.levels : 30;
+    std::vector<devtools::BalanceCareer> careers;
+    if (!options.merge.empty())
+    {
+        if (!ReadCareers(options.merge, careers))
+            return 2;
+    }
+    else
+    {
+        std::vector<devtools::BotKind> bots = {devtools::BotKind::Idle, devtools::BotKind::Novice,
+                                               devtools::BotKind::Skilled};
+        if (options.careerOnly)
+        {
+            bots.assign(1, devtools::BotKind::Novice);
+            if (!devtools::ParseBotKind(options.bot, bots[0]))
+            {
+                std::fprintf(stderr, "sim: unknown bot '%s' (idle, novice or skilled)\n", options.bot.c_str());
+                return 2;
+            }
+        }
+        const int runs = options.careerOnly ? 1 : options.runs;
+        const std::string scratch = MakeScratchFolder("varnock-balance");
+        if (scratch.empty())
+            return 1;
+        for (const devtools::BotKind bot : bots)
+            for (int run = 0; run < runs; ++run)
+            {
+                devtools::BalanceCareerOptions career;
+                career.contentFolder = options.content;
+                career.scratchFolder = scratch;
+                career.bot = bot;
+                career.seed = options.seed + static_cast<unsigned>(run);
+                career.levels = levels;
+                career.frameTime = options.frameTime;
+                careers.push_back(devtools::PlayBalanceCareer(career));
+                const devtools::BalanceCareer& done = careers.back();
+                int wins = 0, top = 0;
+                for (const devtools::GameSimLevel& l : done.levels)
+                {
+                    wins += l.outcome == "success";
+                    top = std::max(top, l.number);
+                }
+                std::fprintf(stderr, "balance: %s seed %u: %zu levels, %d won, up to level %d%s%s\n", done.bot.c_str(),
+                             done.seed, done.levels.size(), wins, top, done.error.empty() ? "" : "; stopped: ",
+                             done.error.c_str());
+            }
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+
+    std::string error;
+    if (options.careerOnly)
+    {
+        const std::string text = devtools::BalanceCareerJson(careers.front()).dump(1) + "\n";
+        if (options.report.empty())
+            std::fputs(text.c_str(), stdout);
+        else if (!devtools::WriteReportFile(options.report, text, error))
+        {
+            std::fprintf(stderr, "sim: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    const std::string text = devtools::BalanceReportText(careers);
+    std::fputs(text.c_str(), stdout);
+    if (!options.report.empty() && !devtools::WriteReportFile(options.report, text, error))
+    {
+        std::fprintf(stderr, "sim: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 } // namespace
 
@@ -98,9 +228,11 @@ int RunSim(const SimOptions& options)
 {
     if (options.battle)
         return RunBattle(options);
+    if (options.balance)
+        return RunBalance(options);
     devtools::GameSimOptions sim;
     sim.contentFolder = options.content;
-    sim.levels = options.levels;
+    sim.levels = options.levels > 0 ? options.levels : 1;
     sim.seed = options.seed;
     sim.frameTime = options.frameTime;
     if (!devtools::ParseBotKind(options.bot, sim.bot))
@@ -112,14 +244,9 @@ int RunSim(const SimOptions& options)
     std::string fresh;
     if (options.dataDir.empty())
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnock-sim-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-        {
-            std::fprintf(stderr, "sim: cannot make a temporary data folder in %s\n",
-                         std::filesystem::temp_directory_path().c_str());
+        fresh = MakeScratchFolder("varnock-sim");
+        if (fresh.empty())
             return 1;
-        }
-        fresh = pattern;
         sim.dataFolder = fresh;
     }
     else
@@ -133,36 +260,15 @@ int RunSim(const SimOptions& options)
     }
     std::fprintf(stderr, "sim: %s bot, %d level%s, seed %u, data in %s\n", devtools::BotKindName(sim.bot), sim.levels,
                  sim.levels == 1 ? "" : "s", sim.seed, sim.dataFolder.c_str());
-    const devtools::GameSimResult result = devtools::RunGameSim(sim,
-                                                                [](const devtools::GameSimLevel& l)
-                                                                {
-                                                                    std::fprintf(stderr,
-                                                                                 "level %4d%s  %-8s %7.2f s  arenas %d/%d  kills %5d  "
-                                                                                 "coins %d -> %d\n",
-                                                                                 l.number, l.bonus ? " bonus" : "      ",
-                                                                                 l.outcome.c_str(), l.gameSeconds, l.arenasReached,
-                                                                                 l.arenas, l.kills, l.currencyBefore, l.currencyAfter);
-                                                                });
+    const devtools::GameSimResult result =
+        devtools::RunGameSim(sim, [](const devtools::GameSimLevel& l) { devtools::PrintLevelLine(stderr, l); });
     if (!fresh.empty())
     {
         std::error_code ignored;
         std::filesystem::remove_all(fresh, ignored);
     }
 
-    // The summary table.
-    int wins = 0, losses = 0, kills = 0;
-    double seconds = 0.0;
-    for (const devtools::GameSimLevel& l : result.levels)
-    {
-        wins += l.outcome == "success";
-        losses += l.outcome == "failure";
-        kills += l.kills;
-        seconds += l.gameSeconds;
-    }
-    const int played = static_cast<int>(result.levels.size());
-    std::printf("%-8s %6s %6s %6s %8s %12s %10s\n", "bot", "levels", "wins", "losses", "kills", "game s/level", "coins");
-    std::printf("%-8s %6d %6d %6d %8d %12.1f %10d\n", devtools::BotKindName(sim.bot), played, wins, losses, kills,
-                played > 0 ? seconds / played : 0.0, played > 0 ? result.levels.back().currencyAfter : 0);
+    devtools::PrintRunSummary(stdout, devtools::BotKindName(sim.bot), result);
     std::printf("frame cost: %.1f us per frame over %ld frames, %.0f× real time\n",
                 result.timing.MeanFrameMicroseconds(), result.timing.frames, result.timing.GameSecondsPerWallSecond());
 
@@ -175,15 +281,13 @@ int RunSim(const SimOptions& options)
             return 1;
         }
     }
-    if (!options.report.empty())
+    if (std::string error; !options.report.empty() &&
+                           !devtools::WriteReportFile(options.report,
+                                                      devtools::GameSimReportJson(sim, result, options.timing ? &result.timing : nullptr),
+                                                      error))
     {
-        std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-        out << devtools::GameSimReportJson(sim, result, options.timing ? &result.timing : nullptr);
-        if (!out)
-        {
-            std::fprintf(stderr, "sim: cannot write the report to %s\n", options.report.c_str());
-            return 1;
-        }
+        std::fprintf(stderr, "sim: %s\n", error.c_str());
+        return 1;
     }
     if (!result.error.empty())
     {

@@ -84,11 +84,21 @@ int main(int argc, char** argv)
     CLI::App* simCommand = app.add_subcommand("sim", "Play the game headless with a bot and report every level");
     simCommand->add_option("--bot", sim.bot, "The player: idle, novice or skilled")
         ->check(CLI::IsMember({"idle", "novice", "skilled"}));
-    simCommand->add_option("--levels", sim.levels, "Levels to play")->check(Whole(1, 100000));
+    simCommand->add_option("--levels", sim.levels, "Levels to play (--balance: the player level careers go up to, 30)")
+        ->check(Whole(1, 100000));
+    simCommand->add_flag("--balance", sim.balance,
+                         "Play careers from empty preferences with every bot; print the balance table and its targets");
+    simCommand->add_option("--runs", sim.runs, "--balance: careers per bot (seeds --seed, --seed + 1, ...)")
+        ->check(Whole(1, 10000));
+    simCommand->add_flag("--career-only", sim.careerOnly,
+                         "--balance: play one career of --bot with --seed and write it as JSON (to --report)");
+    simCommand->add_option("--merge", sim.merge, "--balance: merge these --career-only files into the report instead of playing")
+        ->expected(1, -1);
     simCommand->add_option("--seed", sim.seed, "Seed of the game's random generator and the bot's");
     simCommand->add_option("--data-dir", sim.dataDir,
                            "Folder for the run's preferences and analytics (default: a fresh temporary folder)");
-    simCommand->add_option("--report", sim.report, "Write a JSON report of every level to this file");
+    simCommand->add_option("--report", sim.report,
+                           "Write a JSON report of every level to this file (--balance: the table and targets)");
     simCommand->add_flag("--timing", sim.timing, "Put the wall-clock frame cost in the report too");
     simCommand->add_flag("--battle", sim.battle, "Run the headless battle of two crowds instead of the game");
     simCommand->add_option("-s,--seconds", sim.seconds, "--battle: game seconds to run")->check(Number(0.001, 86400.0));

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
 #include "game/economy/IncrementalCurrency.h"
+#include "game/economy/IncrementalData.h"
 #include "game/flow/GameMode.h"
 #include "game/flow/GameScene.h"
 #include "game/flow/Progression.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace varnock::devtools
 {
@@ -37,6 +39,49 @@ struct LevelWatch
 
 double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
 } // namespace
+
+UpgradeReach MeasureUpgradeReach(const GameScene& game, int currency)
+{
+    UpgradeReach reach;
+    const VarnockGameMode* run = game.Mode();
+    if (!run)
+        return reach;
+    struct Shelf
+    {
+        const IncrementalFramework::IncrementalData* data;
+        int step;
+    };
+    std::vector<Shelf> shelves;
+    for (const auto* ref : {&run->m_ChargeSpeedIncremental, &run->m_MaxUnitsIncremental, &run->m_RewardIncremental})
+        if (const IncrementalFramework::IncrementalData* data = ref->Get())
+        {
+            shelves.push_back({data, data->GetCurrentStep()});
+            reach.owned += data->GetCurrentStep();
+        }
+    reach.inReach = reach.owned;
+    for (long coins = currency;;)
+    {
+        Shelf* cheapest = nullptr;
+        long price = 0;
+        for (Shelf& shelf : shelves)
+        {
+            if (shelf.data->m_MaxStep >= 0 && shelf.step >= shelf.data->m_MaxStep)
+                continue;
+            const long p = shelf.data->GetPriceAtStep(shelf.step);
+            if (!cheapest || p < price)
+            {
+                cheapest = &shelf;
+                price = p;
+            }
+        }
+        if (!cheapest || price > coins)
+            break;
+        coins -= price;
+        ++cheapest->step;
+        ++reach.inReach;
+    }
+    return reach;
+}
 
 GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& progress)
 {
@@ -67,6 +112,8 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
     }
     engine::Preferences store(engine::Preferences::DefaultFilePath());
     engine::PlayerPrefs::Use(&store);
+    if (options.startLevel > 0)
+        StarterKit::Progression::OverridePlayerLevel(options.startLevel - 1);
 
     engine::Time::Reset();
     engine::Input::Reset();
@@ -95,6 +142,7 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
             // counts the same ones.
             int purchases = 0;
             int lastCurrency = IncrementalFramework::IncrementalCurrency::GetCurrency();
+            result.startReach = MeasureUpgradeReach(*game, lastCurrency);
             const auto wallStart = std::chrono::steady_clock::now();
             while (static_cast<int>(result.levels.size()) < options.levels)
             {
@@ -148,10 +196,17 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
                         // Back home: every reward of the level has been paid.
                         watch.level.currencyAfter = IncrementalFramework::IncrementalCurrency::GetCurrency();
                         watch.level.upgradesBought = purchases - watch.purchasesAtStart;
+                        const UpgradeReach reach = MeasureUpgradeReach(*game, watch.level.currencyAfter);
+                        watch.level.upgradesOwned = reach.owned;
+                        watch.level.upgradesInReach = reach.inReach;
                         result.levels.push_back(watch.level);
                         if (progress)
                             progress(watch.level);
+                        const bool reached = options.untilLevel > 0 && !watch.level.bonus &&
+                                             watch.level.outcome == "success" && watch.level.number >= options.untilLevel;
                         watch = {};
+                        if (reached)
+                            break;
                     }
                     lastPhase = phase;
                     inMenu = 0.0f;
@@ -193,28 +248,70 @@ GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& p
     return result;
 }
 
+engine::Json GameSimLevelJson(const GameSimLevel& l)
+{
+    return {{"number", l.number},
+            {"bonus", l.bonus},
+            {"outcome", l.outcome},
+            {"gameSeconds", l.gameSeconds},
+            {"arenas", l.arenas},
+            {"arenasReached", l.arenasReached},
+            {"kills", l.kills},
+            {"currencyBefore", l.currencyBefore},
+            {"currencyAfter", l.currencyAfter},
+            {"upgradesBought", l.upgradesBought},
+            {"upgradesOwned", l.upgradesOwned},
+            {"upgradesInReach", l.upgradesInReach}};
+}
+
+bool ReadGameSimLevel(const engine::Json& json, GameSimLevel& out)
+{
+    if (!json.is_object())
+        return false;
+    bool ok = true;
+    const auto whole = [&](const char* key, int& to)
+    {
+        const auto it = json.find(key);
+        ok = ok && it != json.end() && it->is_number_integer();
+        if (ok)
+            to = it->get<int>();
+    };
+    whole("number", out.number);
+    whole("arenas", out.arenas);
+    whole("arenasReached", out.arenasReached);
+    whole("kills", out.kills);
+    whole("currencyBefore", out.currencyBefore);
+    whole("currencyAfter", out.currencyAfter);
+    whole("upgradesBought", out.upgradesBought);
+    whole("upgradesOwned", out.upgradesOwned);
+    whole("upgradesInReach", out.upgradesInReach);
+    const auto bonus = json.find("bonus");
+    const auto outcome = json.find("outcome");
+    const auto seconds = json.find("gameSeconds");
+    ok = ok && bonus != json.end() && bonus->is_boolean() && outcome != json.end() && outcome->is_string() &&
+         seconds != json.end() && seconds->is_number();
+    if (!ok)
+        return false;
+    out.bonus = bonus->get<bool>();
+    out.outcome = outcome->get<std::string>();
+    out.gameSeconds = seconds->get<double>();
+    return true;
+}
+
 std::string GameSimReportJson(const GameSimOptions& options, const GameSimResult& result, const GameSimTiming* timing)
 {
     engine::Json levels = engine::Json::array();
     int wins = 0, kills = 0;
     for (const GameSimLevel& l : result.levels)
     {
-        levels.push_back({{"number", l.number},
-                          {"bonus", l.bonus},
-                          {"outcome", l.outcome},
-                          {"gameSeconds", l.gameSeconds},
-                          {"arenas", l.arenas},
-                          {"arenasReached", l.arenasReached},
-                          {"kills", l.kills},
-                          {"currencyBefore", l.currencyBefore},
-                          {"currencyAfter", l.currencyAfter},
-                          {"upgradesBought", l.upgradesBought}});
+        levels.push_back(GameSimLevelJson(l));
         wins += l.outcome == "success" ? 1 : 0;
         kills += l.kills;
     }
     engine::Json report = {{"bot", options.player.empty() ? std::string(BotKindName(options.bot)) : options.player},
                            {"seed", options.seed},
                            {"frameTime", Round2(options.frameTime * 1000.0f) / 1000.0},
+                           {"startUpgradesInReach", result.startReach.inReach},
                            {"levels", levels},
                            {"totals",
                             {{"levels", static_cast<int>(result.levels.size())},

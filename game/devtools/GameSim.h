@@ -10,6 +10,7 @@
 // Preferences and the analytics log live in the data folder given (DataFolder::SetPath); a sim
 // never touches the player's own save unless pointed at it.
 
+#include "engine/json/Json.h"
 #include "game/devtools/PlayerBot.h"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ struct GameSimOptions
     uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     int screenWidth = 540, screenHeight = 960;
+    // The run also ends after the first won level numbered this or higher (0: only `levels` counts,
+    // which then caps the levels played).
+    int untilLevel = 0;
+    // Written as the player level before the game starts, when above 0 (a probe of one level
+    // without playing the ones before it).
+    int startLevel = 0;
     // A level still running after this many game seconds ends the run as "timeout".
     float levelTimeLimit = 600.0f;
     // Called after every frame (a benchmark counts what a frame cost there).
@@ -58,7 +65,19 @@ struct GameSimLevel
     int currencyBefore = 0;
     int currencyAfter = 0; // back in the main menu, every reward paid
     int upgradesBought = 0; // purchases while it ran, counted from the currency going down
+    int upgradesOwned = 0;   // steps of the shop's upgrades held back in the main menu
+    // The steps owned plus those the coins in hand would buy, cheapest first, back in the main
+    // menu: what the shop offers the player at that moment, whatever they choose.
+    int upgradesInReach = 0;
 };
+
+// The shop's upgrades owned and those in reach of `currency`, bought cheapest first.
+struct UpgradeReach
+{
+    int owned = 0;
+    int inReach = 0;
+};
+UpgradeReach MeasureUpgradeReach(const GameScene& game, int currency);
 
 struct GameSimTiming
 {
@@ -75,6 +94,7 @@ struct GameSimResult
     GameSimTiming timing;
     std::string error; // set when the run could not start or had to stop
     std::string startPreferences; // the preferences file as the run found it ("" when none)
+    UpgradeReach startReach;      // the shop before the first level
 };
 
 // Called once per finished level, as it finishes (for a progress line).
@@ -82,6 +102,10 @@ using GameSimProgress = std::function<void(const GameSimLevel&)>;
 
 // Plays `options.levels` levels. The active scene is replaced for the run and cleared afterwards.
 GameSimResult RunGameSim(const GameSimOptions& options, const GameSimProgress& progress = {});
+
+// One level of the report, and back (false when `json` is not one).
+engine::Json GameSimLevelJson(const GameSimLevel& level);
+bool ReadGameSimLevel(const engine::Json& json, GameSimLevel& out);
 
 // The report as JSON text (levels and totals; the timing only when `timing` is given).
 std::string GameSimReportJson(const GameSimOptions& options, const GameSimResult& result, const GameSimTiming* timing);

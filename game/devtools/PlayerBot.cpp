@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace varnock::devtools
@@ -30,6 +31,8 @@ constexpr float PRESS_Y = 0.3f;
 constexpr float PANEL_READ_SECONDS = 1.5f;
 // How far a thumb slides in one frame, as a share of the screen's width.
 constexpr float DRAG_PER_FRAME = 0.02f;
+// The share of main-menu visits on which a novice opens the shop.
+constexpr float NOVICE_SHOP_CHANCE = 0.5f;
 
 // The centre of an active, interactable button's rectangle on the screen, if there is one.
 template <class T>
@@ -165,24 +168,15 @@ void PlayerBot::ActInMenu(const GameScene& game)
     if (m_InPhase < 0.5f)
         return; // the level is still being laid out under the menu
     engine::Vector2 at;
-    if (m_Kind == BotKind::Skilled && !m_TriedUpgrades)
+    if (m_Kind != BotKind::Idle && !m_TriedUpgrades)
     {
-        // The upgrade buttons are the menu's buttons whose objects are named "Upgrade…": press
-        // the first one that can be bought, one purchase per visit.
         m_TriedUpgrades = true;
-        engine::Canvas::ForceUpdateCanvases(&game.GetScene());
-        std::vector<engine::Button*> buttons;
-        game.GetScene().FindObjectsOfType<engine::Button>(buttons);
-        for (engine::Button* button : buttons)
+        // A novice looks at the shop on every second visit only, and then taps the cheapest
+        // price it can pay; a skilled player buys on every visit, the first button it can afford.
+        const bool looks = m_Kind == BotKind::Skilled || Draw(0.0f, 1.0f) < NOVICE_SHOP_CHANCE;
+        if (looks && FindUpgrade(game, m_Kind == BotKind::Novice, at))
         {
-            const engine::GameObject* object = button->gameObject();
-            if (!object->activeInHierarchy() || object->GetName().rfind("Upgrade", 0) != 0 || !button->IsInteractable())
-                continue;
-            const engine::RectTransform* rect = button->GetComponent<engine::RectTransform>();
-            if (!rect)
-                continue;
-            const engine::UiRect r = rect->ScreenRect();
-            Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            Tap(at.x, at.y);
             ++m_UpgradesBought;
             m_Wait = 0.3f;
             return;
@@ -193,6 +187,43 @@ void PlayerBot::ActInMenu(const GameScene& game)
         Tap(at.x, at.y);
         m_Wait = 0.5f;
     }
+}
+
+bool PlayerBot::FindUpgrade(const GameScene& game, bool cheapest, engine::Vector2& at)
+{
+    // The upgrade buttons are the menu's buttons whose objects are named "Upgrade…"; a button the
+    // coins in hand cannot pay for is not interactable. Each shows its price as "$N".
+    engine::Canvas::ForceUpdateCanvases(&game.GetScene());
+    std::vector<engine::Button*> buttons;
+    game.GetScene().FindObjectsOfType<engine::Button>(buttons);
+    long bestPrice = -1;
+    for (engine::Button* button : buttons)
+    {
+        const engine::GameObject* object = button->gameObject();
+        if (!object->activeInHierarchy() || object->GetName().rfind("Upgrade", 0) != 0 || !button->IsInteractable())
+            continue;
+        const engine::RectTransform* rect = button->GetComponent<engine::RectTransform>();
+        if (!rect)
+            continue;
+        long price = 0;
+        if (cheapest)
+        {
+            std::vector<engine::Text*> texts;
+            object->GetComponentsInChildren<engine::Text>(texts);
+            price = -1;
+            for (const engine::Text* text : texts)
+                if (text->text().size() > 1 && text->text()[0] == '$')
+                    price = std::strtol(text->text().c_str() + 1, nullptr, 10);
+            if (price < 0 || (bestPrice >= 0 && price >= bestPrice))
+                continue;
+        }
+        const engine::UiRect r = rect->ScreenRect();
+        at = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        bestPrice = price;
+        if (!cheapest)
+            return true;
+    }
+    return bestPrice >= 0;
 }
 
 void PlayerBot::ActOnEndPanel(const GameScene& game)

@@ -11,9 +11,13 @@
 // - skilled: slides toward the best gate ahead while charging, releases at a good charge (at once
 //   when fever is ready: the giant unit goes out on that release), and in the main menu buys the
 //   first upgrade button it can afford before pressing play.
+// - novice, in the main menu: on about every second visit, taps the cheapest upgrade it can
+//   afford (it reads the prices on the buttons), as a casual player tries the shop now and then.
 //
 // Its choices draw from its own generator, seeded by the host, so the game's shared generator sees
 // the same draws with or without a bot.
+
+#include "engine/math/Types.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +51,7 @@ public:
     void Act(const GameScene& game, float deltaTime);
 
     BotKind Kind() const { return m_Kind; }
-    // Upgrade buttons pressed in the main menu (skilled only).
+    // Upgrade buttons pressed in the main menu.
     int UpgradesBought() const { return m_UpgradesBought; }
     // Bursts released in the arena since the start.
     int Releases() const { return m_Releases; }
@@ -55,6 +59,8 @@ public:
 private:
     void ActInMenu(const GameScene& game);
     void ActOnEndPanel(const GameScene& game);
+    // The centre of an upgrade button that can be bought now: the first one, or the cheapest.
+    bool FindUpgrade(const GameScene& game, bool cheapest, engine::Vector2& at);
     void ActInArena(const GameScene& game, float deltaTime);
     // A press and a release at `x, y` on two frames in a row.
     void Tap(float x, float y);

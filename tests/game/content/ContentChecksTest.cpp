@@ -29,10 +29,10 @@ TEST(ShippedContent, LoadsWithoutFaultsAndPricesAsDesigned)
     }
     const IncrementalData* reward = content.Find<IncrementalFramework::DMIncrementalData>("Reward");
     ASSERT_NE(reward, nullptr);
-    const int32_t rewardPrices[] = {40, 60, 104, 118};
+    const int32_t rewardPrices[] = {400, 1000, 1573, 1777};
     for (int32_t step = 0; step < 4; ++step)
         EXPECT_EQ(reward->GetPriceAtStep(step), rewardPrices[step]) << "step " << step;
-    EXPECT_EQ(content.Find<IncrementalData>("ChargeSpeed")->GetPriceAtStep(10), 259);
+    EXPECT_EQ(content.Find<IncrementalData>("ChargeSpeed")->GetPriceAtStep(10), 2484);
 }
 
 struct BrokenAsset

@@ -187,7 +187,7 @@ TEST(MilestonesContent, MilestonesThatCouldNeverBeReachedAreRefusedWithWhereAndW
 
 namespace
 {
-TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryTwoThousandKills)
+TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryFourThousandKills)
 {
     AssetDatabase content;
     for (const ContentFault& fault : CrowdPrefabFactory::LoadContent(content, "content"))
@@ -197,9 +197,9 @@ TEST_F(MilestonesTest, TheShippedMilestonesComeEarlyThenEveryTwoThousandKills)
     Instantiate(prefab);
     PersistentObjectiveManager* m = PersistentObjectiveManager::Instance();
     ASSERT_NE(m, nullptr);
-    // 300, 1000, 2000, then every 2000.
-    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 300}, {300, 1000}, {999, 1000}, {1000, 2000},
-                                                           {2000, 4000}, {5999, 6000}};
+    // 300, 1500, 3500, then every 4000.
+    const std::vector<std::pair<int32_t, int32_t>> next = {{0, 300}, {300, 1500}, {1499, 1500}, {1500, 3500},
+                                                           {3500, 7500}, {11499, 11500}};
     for (const auto& [kills, milestone] : next)
         EXPECT_EQ(m->GetNextMilestone(kills), milestone) << kills << " kills";
     EXPECT_EQ(m->BonusLevelDuration(), 30);
