@@ -216,6 +216,27 @@ TEST_F(PlayerTest, DraggingOnScreenSlidesTheShooterTheSameWay)
     EXPECT_GT(player->LocalPhysicPosition().x, 0.0f);
 }
 
+// A screen point lands on the plane across the view 10 units ahead of the camera; without a camera
+// every point projects to the origin.
+TEST_F(PlayerTest, ScreenPointsLandOnThePlaneTenUnitsAheadOfTheCamera)
+{
+    const Vector3 eye = camera->transform()->position();
+    const Vector3 forward = camera->transform()->forward();
+    const Vector3 centre = player->ProjectOnInputPlane({270, 480, 0});
+    EXPECT_NEAR(glm::length(centre - (eye + forward * 10.0f)), 0.0f, 1e-3f);
+    const Vector3 corners[] = {{0, 0, 0}, {540, 960, 0}, {100, 800, 0}};
+    for (const Vector3& screen : corners)
+    {
+        const Vector3 q = player->ProjectOnInputPlane(screen);
+        EXPECT_NEAR(glm::dot(q - eye, forward), 10.0f, 1e-3f) << screen.x << ", " << screen.y;
+    }
+    const Vector3 right = player->ProjectOnInputPlane({370, 480, 0});
+    EXPECT_GT(right.x, centre.x) << "a finger moving right moves right on the plane";
+
+    player->m_GameCamera = nullptr;
+    EXPECT_EQ(player->ProjectOnInputPlane({370, 480, 0}), Vector3(0.0f));
+}
+
 // The haptic of a burst follows its normalised charge: above 0.8 heavy, above 0.5 medium, else
 // light; the full burst is a success. At 10 units/s and frames of 1/16 s a frame adds 0.625 units
 // of the 20 a full burst holds. Each case is a fresh shooter (the charge refills after a release).
