@@ -49,6 +49,9 @@ void Character::Fire()
 {
     if (!CanFire())
         return;
+    // Without a crowd there is nowhere to put the unit: no shot is spent or reported.
+    if (!HasCrowd())
+        return;
     m_LastShotTime = Time::time();
     SpawnNewUnit(ESpawnType::SPREAD_RANDOMNESS, m_CrowdController->m_UnitPool.Get());
     if (m_StartAmo > 0)
@@ -58,9 +61,17 @@ void Character::Fire()
 
 Unit* Character::FireBigUnit()
 {
-    if (!CanFire())
+    if (!CanFire() || !HasCrowd())
         return nullptr;
     return SpawnNewUnit(ESpawnType::SPREAD_RANDOMNESS, m_CrowdController->m_UnitBigPool.Get());
+}
+
+bool Character::HasCrowd() const
+{
+    if (m_CrowdController)
+        return true;
+    Log::Error("A shooter without a crowd controller cannot spawn units", this);
+    return false;
 }
 
 Unit* Character::SpawnNewUnit(ESpawnType _Type, PoolDatas* _PoolDatas)
@@ -74,11 +85,8 @@ Unit* Character::SpawnNewUnit(ESpawnType _Type, const Vector3& _Position, const 
                               PoolDatas* _PoolDatas)
 {
     CrowdController* crowd = m_CrowdController.Get();
-    if (!crowd)
-    {
-        Log::Error("A shooter without a crowd controller cannot spawn units", this);
+    if (!HasCrowd())
         return nullptr;
-    }
     Vector3 position = GetSpawnPosition(_Type, _Position, _Direction);
     Unit* unit = crowd->AddUnit(position, _Direction, _PoolDatas, false);
     if (unit && m_BoostUnitsOnShoot)

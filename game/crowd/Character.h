@@ -65,6 +65,8 @@ public:
 protected:
     // The visual trails the body by a share of the remaining distance each frame.
     void FollowVisual();
+    // False, with an error, while no crowd controller is wired (no unit could be placed).
+    bool HasCrowd() const;
 
     float m_LastShotTime = 0.0f;
     int32_t m_CurrentAmo = 10;

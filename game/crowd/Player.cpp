@@ -186,12 +186,12 @@ void Player::ExecuteDelayedFire(const DelayedFire& fire)
 {
     // 1.
     const int32_t n = ChargeToBurstCount(fire.m_Charge);
-    CrowdController* crowd = m_CrowdController.Get();
-    for (int32_t k = 0; k < n && crowd; ++k)
-        SpawnNewUnit(ESpawnType::SPREAD_RANDOMNESS, crowd->m_UnitPool.Get());
-    // 2.
-    if (n == 0)
+    // 2. (a burst with no crowd to join spawns nothing either, and is not reported as a shot)
+    if (n == 0 || !HasCrowd())
         return;
+    CrowdController* crowd = m_CrowdController.Get();
+    for (int32_t k = 0; k < n; ++k)
+        SpawnNewUnit(ESpawnType::SPREAD_RANDOMNESS, crowd->m_UnitPool.Get());
     // 3.
     if (n == static_cast<int32_t>(MaxUnitsValue()))
         Haptics::Play(HapticTypes::Success);

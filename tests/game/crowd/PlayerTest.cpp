@@ -147,6 +147,58 @@ TEST_F(PlayerTest, FrozenShooterNeitherChargesNorFires)
     EXPECT_EQ(player->FireBigUnit(), nullptr);
 }
 
+TEST_F(PlayerTest, AChargeHeldThroughAFreezeFillsUpAndLeavesOnTheFirstReleaseAfterIt)
+{
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(8); // 5 units
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    ASSERT_EQ(player->DelayedFires().size(), 1u);
+    player->SetFreezeShot(true); // the carrier takes the shooter away
+
+    Frames(12); // 0.75 s: the released burst leaves anyway, and the new charge fills on
+    EXPECT_EQ(allies->CurrentUnitCount(), 5) << "a burst released before the freeze still leaves";
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(30);
+    EXPECT_FLOAT_EQ(player->RawCharge(), 20.0f) << "a running charge fills up to the maximum while frozen";
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    EXPECT_TRUE(player->DelayedFires().empty()) << "a release while frozen fires nothing";
+    EXPECT_TRUE(player->IsCharging());
+
+    player->SetFreezeShot(false);
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    ASSERT_EQ(player->DelayedFires().size(), 1u);
+    EXPECT_FLOAT_EQ(player->DelayedFires()[0].m_Charge, 20.0f);
+    Frames(10);
+    EXPECT_EQ(allies->CurrentUnitCount(), 25);
+}
+
+// In the fire types that fire by themselves, the frame of a fire reports the reset charge, then one
+// unit charged and the charge just fired: one unit-charged event per unit that leaves.
+TEST_F(PlayerTest, AnAutomaticFireIsFollowedInItsFrameByOneUnitChargedAndTheChargeFired)
+{
+    player->m_FireType = EFireType::CONTINUOUS;
+    player->m_ShootDelay = -1.0f;
+    std::vector<float> updates;
+    int unitsCharged = 0;
+    player->m_OnChargeUpdated.Add([&](float a) { updates.push_back(a); });
+    player->m_OnUnitCharged.Add([&](int32_t n) {
+        EXPECT_EQ(n, 1);
+        ++unitsCharged;
+    });
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(1); // 0.625 of a unit
+    EXPECT_EQ(updates, (std::vector<float>{0.625f}));
+    updates.clear();
+    Frames(1); // 1.25, capped at the one-unit burst: a fire
+    EXPECT_EQ(allies->CurrentUnitCount(), 1);
+    EXPECT_EQ(updates, (std::vector<float>{0.0f, 1.0f}));
+    EXPECT_EQ(unitsCharged, 1);
+    EXPECT_EQ(Count(HapticTypes::Selection), 1);
+    Frames(14);
+    EXPECT_EQ(unitsCharged, allies->CurrentUnitCount());
+}
+
 TEST_F(PlayerTest, BigUnitTakesTheGiantPowerAsLife)
 {
     Unit* big = player->FireBigUnit();
@@ -162,6 +214,27 @@ TEST_F(PlayerTest, DraggingOnScreenSlidesTheShooterTheSameWay)
     EXPECT_GT(player->BufferedMovement().x, 0.0f);
     Step(20);
     EXPECT_GT(player->LocalPhysicPosition().x, 0.0f);
+}
+
+// A screen point lands on the plane across the view 10 units ahead of the camera; without a camera
+// every point projects to the origin.
+TEST_F(PlayerTest, ScreenPointsLandOnThePlaneTenUnitsAheadOfTheCamera)
+{
+    const Vector3 eye = camera->transform()->position();
+    const Vector3 forward = camera->transform()->forward();
+    const Vector3 centre = player->ProjectOnInputPlane({270, 480, 0});
+    EXPECT_NEAR(glm::length(centre - (eye + forward * 10.0f)), 0.0f, 1e-3f);
+    const Vector3 corners[] = {{0, 0, 0}, {540, 960, 0}, {100, 800, 0}};
+    for (const Vector3& screen : corners)
+    {
+        const Vector3 q = player->ProjectOnInputPlane(screen);
+        EXPECT_NEAR(glm::dot(q - eye, forward), 10.0f, 1e-3f) << screen.x << ", " << screen.y;
+    }
+    const Vector3 right = player->ProjectOnInputPlane({370, 480, 0});
+    EXPECT_GT(right.x, centre.x) << "a finger moving right moves right on the plane";
+
+    player->m_GameCamera = nullptr;
+    EXPECT_EQ(player->ProjectOnInputPlane({370, 480, 0}), Vector3(0.0f));
 }
 
 // The haptic of a burst follows its normalised charge: above 0.8 heavy, above 0.5 medium, else

@@ -43,6 +43,32 @@ TEST_F(ShooterPiecesTest, TheBaseShooterSpendsItsAmmunitionAndWaitsOutItsFireRat
     EXPECT_EQ(allies->CurrentUnitCount(), before + 2);
 }
 
+// A shooter whose crowd controller is not wired (yet) has nowhere to put units: its shots spawn
+// nothing, spend nothing and report no shot.
+TEST_F(ShooterPiecesTest, AShooterWithoutACrowdFiresNothingAndReportsNoShot)
+{
+    auto* turret = scene().CreateGameObject("Turret")->AddComponent<Character>();
+    turret->m_StartAmo = 2;
+    turret->m_FireRate = 0.0f;
+    turret->Initialize();
+    int shots = 0;
+    turret->OnFire.Add([&] { ++shots; });
+    player->OnFire.Add([&] { ++shots; });
+    player->m_CrowdController = nullptr;
+
+    turret->Fire();
+    EXPECT_EQ(turret->CurrentAmo(), 2);
+    EXPECT_EQ(turret->FireBigUnit(), nullptr);
+    EXPECT_EQ(player->FireBigUnit(), nullptr);
+    GameInput::OnInputDown.Invoke({270, 300, 0});
+    Frames(16);
+    GameInput::OnInputUp.Invoke({270, 300, 0});
+    Frames(12);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(Count(HapticTypes::LightImpact), 0);
+    EXPECT_EQ(allies->CurrentUnitCount(), 0);
+}
+
 class ClockReader : public Component
 {
 public:
