@@ -12,7 +12,10 @@ namespace engine
 namespace
 {
 // One relaxation pass over a list of sphere pairs (two position indices each): every overlapping
-// pair is pushed apart along the line of centres, by the inverse masses.
+// pair is pushed apart along the line of centres, by the inverse masses. With `kEqual` every
+// sphere of the list has the same, non-zero inverse mass (a crowd of one kind of unit): each
+// takes half, and the pass saves a division a pair.
+template <bool kEqual>
 void SolvePairs(float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list, int listCount)
 {
     for (int i = 0; i < listCount; i += 2)
@@ -23,8 +26,8 @@ void SolvePairs(float* sx, float* sy, float* sz, const float* sr, const float* s
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (d2 >= rs * rs)
             continue;
-        const float wa = sw[a], wc = sw[c];
-        const float invW = 1.0f / (wa + wc);
+        const float wa = kEqual ? 0.5f : sw[a], wc = kEqual ? 0.5f : sw[c];
+        const float invW = kEqual ? 1.0f : 1.0f / (wa + wc);
         if (d2 < 1e-12f)
         {
             // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
@@ -41,6 +44,15 @@ void SolvePairs(float* sx, float* sy, float* sz, const float* sr, const float* s
         sy[c] += dy * k * wc;
         sz[c] += dz * k * wc;
     }
+}
+
+void SolvePairs(bool equal, float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list,
+                int listCount)
+{
+    if (equal)
+        SolvePairs<true>(sx, sy, sz, sr, sw, list, listCount);
+    else
+        SolvePairs<false>(sx, sy, sz, sr, sw, list, listCount);
 }
 } // namespace
 
@@ -119,6 +131,7 @@ void PhysicsWorld::SolveContacts()
     // sit next to each other in memory), else the bodies' own arrays.
     float *sx, *sy, *sz;
     const float* sr;
+    bool equalMasses = B.invMass[entries[0]] > 0.0f; // every sphere's inverse mass the same, not zero
     const int32_t* map; // position index -> body slot for the step's start positions
     if (spherePairs)
     {
@@ -131,6 +144,7 @@ void PhysicsWorld::SolveContacts()
         for (int k = 0; k < count; ++k)
         {
             const int b = entries[k];
+            equalMasses &= B.invMass[b] == B.invMass[entries[0]];
             m_Sx[k] = B.cx[b];
             m_Sy[k] = B.cy[b];
             m_Sz[k] = B.cz[b];
@@ -248,7 +262,7 @@ void PhysicsWorld::SolveContacts()
     for (int it = 0; it < m_SolverIterations; ++it)
     {
         if (pairCount)
-            SolvePairs(sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
+            SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
         solveStatics();
     }
     // In a jam: spheres shoved far look for their new neighbours, and the passes run again over
@@ -261,8 +275,8 @@ void PhysicsWorld::SolveContacts()
         for (int round = 0; round < kShovedRounds && GatherShovedPairs(round == 0); ++round)
             for (int pass = 0; pass < kShovedPasses; ++pass)
             {
-                SolvePairs(sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
-                SolvePairs(sx, sy, sz, sr, m_Sw.data(), m_ShovedPairs.data(), static_cast<int>(m_ShovedPairs.size()));
+                SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
+                SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), m_ShovedPairs.data(), static_cast<int>(m_ShovedPairs.size()));
                 solveStatics();
             }
     }
@@ -368,68 +382,66 @@ bool PhysicsWorld::GatherShovedPairs(bool firstRound)
     const float* sr = m_Sr.data();
     const float* sw = m_Sw.data();
     const uint8_t* sl = m_SLayer.data();
+    // Who is shoved too far since it last gathered its pairs, and how far any sphere is from
+    // the place the grid holds it (the search below reaches that much further).
+    m_ShovedList.clear();
+    float farthest = 0.0f;
+    for (int k = 0; k < count; ++k)
     {
-        // Who is shoved too far since it last gathered its pairs, and how far any sphere is from
-        // the place the grid holds it (the search below reaches that much further).
-        m_ShovedList.clear();
-        float farthest = 0.0f;
-        for (int k = 0; k < count; ++k)
-        {
-            if (sw[k] <= 0.0f)
-                continue;
-            const int b = entries[k];
-            const float ax = sx[k] - B.cx[b], az = sz[k] - B.cz[b];
-            farthest = std::max(farthest, std::max(std::fabs(ax), std::fabs(az)));
-            const bool again = !firstRound && m_Shoved[static_cast<std::size_t>(k)];
-            const float dx = again ? sx[k] - m_Gx[static_cast<std::size_t>(k)] : ax;
-            const float dy = sy[k] - (again ? m_Gy[static_cast<std::size_t>(k)] : B.cy[b]);
-            const float dz = again ? sz[k] - m_Gz[static_cast<std::size_t>(k)] : az;
-            const float limit = sr[k] * kShoved;
-            if (dx * dx + dy * dy + dz * dz > limit * limit)
-                m_ShovedList.push_back(k);
-        }
-        if (m_ShovedList.empty())
-            return false;
-        if (firstRound)
-        {
-            m_Shoved.assign(static_cast<std::size_t>(count), 0);
-            m_Gx.resize(static_cast<std::size_t>(count));
-            m_Gy.resize(static_cast<std::size_t>(count));
-            m_Gz.resize(static_cast<std::size_t>(count));
-        }
-        for (int k : m_ShovedList)
-            m_Shoved[static_cast<std::size_t>(k)] = 2; // this round
-        // Their pairs where they are now. A pair of two shoved spheres is found from the first.
-        for (int k : m_ShovedList)
-        {
-            const float reach = (sr[k] + g.maxRadius) * 1.2f + farthest;
-            const int ix0 = std::max(0, FloorToInt((sx[k] - reach - g.minX) * g.inv));
-            const int ix1 = std::min(g.nx - 1, FloorToInt((sx[k] + reach - g.minX) * g.inv));
-            const int iz0 = std::max(0, FloorToInt((sz[k] - reach - g.minZ) * g.inv));
-            const int iz1 = std::min(g.nz - 1, FloorToInt((sz[k] + reach - g.minZ) * g.inv));
-            for (int iz = iz0; iz <= iz1; ++iz)
-            {
-                const int row = iz * g.nx;
-                const int e1 = start[row + ix1 + 1];
-                for (int c = start[row + ix0]; c < e1; ++c)
-                {
-                    if (c == k || (c < k && m_Shoved[static_cast<std::size_t>(c)] == 2) || sw[k] + sw[c] <= 0.0f)
-                        continue;
-                    const float dx = sx[c] - sx[k], dy = sy[c] - sy[k], dz = sz[c] - sz[k];
-                    const float near = (sr[k] + sr[c]) * 1.2f;
-                    if (dx * dx + dy * dy + dz * dz >= near * near || !LayersCollide(sl[k], sl[c]))
-                        continue;
-                    m_ShovedPairs.push_back(k);
-                    m_ShovedPairs.push_back(c);
-                }
-            }
-            m_Gx[static_cast<std::size_t>(k)] = sx[k];
-            m_Gy[static_cast<std::size_t>(k)] = sy[k];
-            m_Gz[static_cast<std::size_t>(k)] = sz[k];
-        }
-        for (int k : m_ShovedList)
-            m_Shoved[static_cast<std::size_t>(k)] = 1;
+        if (sw[k] <= 0.0f)
+            continue;
+        const int b = entries[k];
+        const float ax = sx[k] - B.cx[b], az = sz[k] - B.cz[b];
+        farthest = std::max(farthest, std::max(std::fabs(ax), std::fabs(az)));
+        const bool again = !firstRound && m_Shoved[static_cast<std::size_t>(k)];
+        const float dx = again ? sx[k] - m_Gx[static_cast<std::size_t>(k)] : ax;
+        const float dy = sy[k] - (again ? m_Gy[static_cast<std::size_t>(k)] : B.cy[b]);
+        const float dz = again ? sz[k] - m_Gz[static_cast<std::size_t>(k)] : az;
+        const float limit = sr[k] * kShoved;
+        if (dx * dx + dy * dy + dz * dz > limit * limit)
+            m_ShovedList.push_back(k);
     }
+    if (m_ShovedList.empty())
+        return false;
+    if (firstRound)
+    {
+        m_Shoved.assign(static_cast<std::size_t>(count), 0);
+        m_Gx.resize(static_cast<std::size_t>(count));
+        m_Gy.resize(static_cast<std::size_t>(count));
+        m_Gz.resize(static_cast<std::size_t>(count));
+    }
+    for (int k : m_ShovedList)
+        m_Shoved[static_cast<std::size_t>(k)] = 2; // this round
+    // Their pairs where they are now. A pair of two shoved spheres is found from the first.
+    for (int k : m_ShovedList)
+    {
+        const float reach = (sr[k] + g.maxRadius) * 1.2f + farthest;
+        const int ix0 = std::max(0, FloorToInt((sx[k] - reach - g.minX) * g.inv));
+        const int ix1 = std::min(g.nx - 1, FloorToInt((sx[k] + reach - g.minX) * g.inv));
+        const int iz0 = std::max(0, FloorToInt((sz[k] - reach - g.minZ) * g.inv));
+        const int iz1 = std::min(g.nz - 1, FloorToInt((sz[k] + reach - g.minZ) * g.inv));
+        for (int iz = iz0; iz <= iz1; ++iz)
+        {
+            const int row = iz * g.nx;
+            const int e1 = start[row + ix1 + 1];
+            for (int c = start[row + ix0]; c < e1; ++c)
+            {
+                if (c == k || (c < k && m_Shoved[static_cast<std::size_t>(c)] == 2) || sw[k] + sw[c] <= 0.0f)
+                    continue;
+                const float dx = sx[c] - sx[k], dy = sy[c] - sy[k], dz = sz[c] - sz[k];
+                const float near = (sr[k] + sr[c]) * 1.2f;
+                if (dx * dx + dy * dy + dz * dz >= near * near || !LayersCollide(sl[k], sl[c]))
+                    continue;
+                m_ShovedPairs.push_back(k);
+                m_ShovedPairs.push_back(c);
+            }
+        }
+        m_Gx[static_cast<std::size_t>(k)] = sx[k];
+        m_Gy[static_cast<std::size_t>(k)] = sy[k];
+        m_Gz[static_cast<std::size_t>(k)] = sz[k];
+    }
+    for (int k : m_ShovedList)
+        m_Shoved[static_cast<std::size_t>(k)] = 1;
     return true;
 }
 } // namespace engine
