@@ -210,6 +210,11 @@ void PhysicsWorld::ReserveStepScratch(std::size_t n)
     m_Pairs.reserve(8 * n);
     m_StaticPairs.reserve(n / 2 + 256);
     m_NearStatic.reserve(n);
+    m_Shoved.reserve(n);
+    for (auto* v : {&m_Gx, &m_Gy, &m_Gz})
+        v->reserve(n);
+    m_ShovedList.reserve(n);
+    m_ShovedPairs.reserve(2 * n);
     // The dynamic grid has at most 2 cells per sphere and 1024 more (see BuildDynamicGrid), and
     // at most one layer block per kLayerBlock of those cells and one more (a grid one cell wide).
     const std::size_t cells = 2 * n + 1025;

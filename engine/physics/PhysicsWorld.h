@@ -20,7 +20,8 @@
 //   4. dynamic bodies move by their velocity (gravity first when asked); continuous bodies sweep
 //      the move against static and kinematic colliders and stop at the first hit;
 //   5. the grids are built; dynamic spheres are pushed out of each other (when their layers
-//      collide) and out of static and kinematic boxes and spheres, a few relaxation passes;
+//      collide) and out of static and kinematic boxes and spheres, a few relaxation passes (and,
+//      in a jam, a couple more after spheres shoved far look for their new neighbours);
 //   6. the new positions are written to the transforms (those writes are not listed as changes;
 //      colliders they carry are, and are read again at once);
 //   7. trigger overlaps are gathered; pairs that did not overlap after the previous step become
@@ -191,6 +192,7 @@ private:
     void BuildDynamicGrid();                                   // PhysicsWorldBroadphase.cpp
     void BuildStaticGrid();                                    // PhysicsWorldBroadphase.cpp
     void SolveContacts();                                      // PhysicsWorldSolver.cpp
+    bool GatherShovedPairs(bool firstRound);                   // PhysicsWorldSolver.cpp
     void ContainInStatics();                                   // PhysicsWorldSweep.cpp
     void WriteTransforms();
     void GatherTriggers(); // PhysicsWorldTriggers.cpp
@@ -266,6 +268,11 @@ private:
     std::vector<int32_t> m_StaticPairs; // (grid-order index, collider slot)
     bool m_StaticPairsHoldBodies = false; // body slots instead of grid-order indices
     std::vector<uint8_t> m_NearStatic;    // per body: in a static pair this step (ContainInStatics)
+    // GatherShovedPairs, in grid order: whether a sphere gathered its pairs again (and where), the
+    // spheres of one round, and the pairs they found.
+    std::vector<uint8_t> m_Shoved;
+    std::vector<float> m_Gx, m_Gy, m_Gz;
+    std::vector<int32_t> m_ShovedList, m_ShovedPairs;
     std::vector<int32_t> m_Scratch;
     std::size_t m_ScratchReservedFor = 0; // the body room the scratch above was sized for
 

@@ -9,6 +9,53 @@
 
 namespace engine
 {
+namespace
+{
+// One relaxation pass over a list of sphere pairs (two position indices each): every overlapping
+// pair is pushed apart along the line of centres, by the inverse masses. With `kEqual` every
+// sphere of the list has the same, non-zero inverse mass (a crowd of one kind of unit): each
+// takes half, and the pass saves a division a pair.
+template <bool kEqual>
+void SolvePairs(float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list, int listCount)
+{
+    for (int i = 0; i < listCount; i += 2)
+    {
+        const int a = list[i], c = list[i + 1];
+        const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
+        const float rs = sr[a] + sr[c];
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 >= rs * rs)
+            continue;
+        const float wa = kEqual ? 0.5f : sw[a], wc = kEqual ? 0.5f : sw[c];
+        const float invW = kEqual ? 1.0f : 1.0f / (wa + wc);
+        if (d2 < 1e-12f)
+        {
+            // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
+            sx[a] -= rs * wa * invW;
+            sx[c] += rs * wc * invW;
+            continue;
+        }
+        const float d = std::sqrt(d2);
+        const float k = (rs - d) / d * invW;
+        sx[a] -= dx * k * wa;
+        sy[a] -= dy * k * wa;
+        sz[a] -= dz * k * wa;
+        sx[c] += dx * k * wc;
+        sy[c] += dy * k * wc;
+        sz[c] += dz * k * wc;
+    }
+}
+
+void SolvePairs(bool equal, float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list,
+                int listCount)
+{
+    if (equal)
+        SolvePairs<true>(sx, sy, sz, sr, sw, list, listCount);
+    else
+        SolvePairs<false>(sx, sy, sz, sr, sw, list, listCount);
+}
+} // namespace
+
 using namespace physics_detail;
 
 void PhysicsWorld::SolveContacts()
@@ -84,6 +131,7 @@ void PhysicsWorld::SolveContacts()
     // sit next to each other in memory), else the bodies' own arrays.
     float *sx, *sy, *sz;
     const float* sr;
+    bool equalMasses = B.invMass[entries[0]] > 0.0f; // every sphere's inverse mass the same, not zero
     const int32_t* map; // position index -> body slot for the step's start positions
     if (spherePairs)
     {
@@ -96,6 +144,7 @@ void PhysicsWorld::SolveContacts()
         for (int k = 0; k < count; ++k)
         {
             const int b = entries[k];
+            equalMasses &= B.invMass[b] == B.invMass[entries[0]];
             m_Sx[k] = B.cx[b];
             m_Sy[k] = B.cy[b];
             m_Sz[k] = B.cz[b];
@@ -175,35 +224,6 @@ void PhysicsWorld::SolveContacts()
 
     const int32_t* pairs = m_Pairs.data();
     const int pairCount = static_cast<int>(m_Pairs.size());
-    auto solvePairs = [&] {
-        const float* sw = m_Sw.data();
-        for (int i = 0; i < pairCount; i += 2)
-        {
-            const int a = pairs[i], c = pairs[i + 1];
-            const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
-            const float rs = sr[a] + sr[c];
-            const float d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 >= rs * rs)
-                continue;
-            const float wa = sw[a], wc = sw[c];
-            const float invW = 1.0f / (wa + wc);
-            if (d2 < 1e-12f)
-            {
-                // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
-                sx[a] -= rs * wa * invW;
-                sx[c] += rs * wc * invW;
-                continue;
-            }
-            const float d = std::sqrt(d2);
-            const float k = (rs - d) / d * invW;
-            sx[a] -= dx * k * wa;
-            sy[a] -= dy * k * wa;
-            sz[a] -= dz * k * wa;
-            sx[c] += dx * k * wc;
-            sy[c] += dy * k * wc;
-            sz[c] += dz * k * wc;
-        }
-    };
     auto resolveStatic = [&](int k, int c) {
         const Vector3 p{sx[k], sy[k], sz[k]};
         Vector3 push;
@@ -242,8 +262,23 @@ void PhysicsWorld::SolveContacts()
     for (int it = 0; it < m_SolverIterations; ++it)
     {
         if (pairCount)
-            solvePairs();
+            SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
         solveStatics();
+    }
+    // In a jam: spheres shoved far look for their new neighbours, and the passes run again over
+    // the old pairs and the new (see GatherShovedPairs; a pair found twice is pushed twice, which
+    // changes nothing once it is apart).
+    constexpr int kShovedRounds = 2, kShovedPasses = 2;
+    if (pairCount)
+    {
+        m_ShovedPairs.clear();
+        for (int round = 0; round < kShovedRounds && GatherShovedPairs(round == 0); ++round)
+            for (int pass = 0; pass < kShovedPasses; ++pass)
+            {
+                SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), pairs, pairCount);
+                SolvePairs(equalMasses, sx, sy, sz, sr, m_Sw.data(), m_ShovedPairs.data(), static_cast<int>(m_ShovedPairs.size()));
+                solveStatics();
+            }
     }
 
     if (!spherePairs)
@@ -316,5 +351,97 @@ void PhysicsWorld::SolveContacts()
         B.cz[b] = (f & kBodyFreezeZ) ? B.cz[b] : sz[k];
     }
     m_Dyn.slack = slack;
+}
+// Why deep pairs survived in a jam. The pairs are gathered once, before the passes, from the
+// spheres within 1.2 times their touching distance: a margin of a fifth of a radius a sphere for
+// the pushes of this step. In a jam the deepest pair is usually a sphere held on every side
+// against one that is free on its far side (a unit at the edge of a hole in the crowd): the held
+// one cannot give, so the passes shove the free one out by the whole depth, most of a diameter,
+// far past the margin and into spheres it had no pair with. The step ended with that new overlap
+// as deep as the one it cleared; the next step cleared it by shoving again, and the overlap hopped
+// from neighbour to neighbour instead of clearing (more passes over the deep pairs shoved harder
+// and made it worse). So a sphere shoved further than half its radius since it gathered its pairs
+// gathers them again where it is now, and the passes run again over the old pairs and the new
+// (SolveContacts), a couple of rounds. Shoves within half a radius are left alone: two spheres
+// would have to be shoved straight at each other by that much to overlap by 0.6 of a radius
+// without a pair, and looking again for every sphere past the gathering margin (a third of a jam)
+// costs more than the rest of the step. A crowd that is not jammed shoves nobody that far, and
+// this costs it one look over the positions.
+// Adds the pairs of this round's shoved spheres to m_ShovedPairs; false when nobody is shoved.
+bool PhysicsWorld::GatherShovedPairs(bool firstRound)
+{
+    constexpr float kShoved = 0.5f; // of a radius, since the sphere last gathered its pairs
+    const DynamicGrid& g = m_Dyn;
+    const PhysicsBodies& B = m_Bodies;
+    const int count = static_cast<int>(g.entries.size());
+    const int32_t* entries = g.entries.data();
+    const int32_t* start = g.start.data();
+    float* sx = m_Sx.data();
+    float* sy = m_Sy.data();
+    float* sz = m_Sz.data();
+    const float* sr = m_Sr.data();
+    const float* sw = m_Sw.data();
+    const uint8_t* sl = m_SLayer.data();
+    // Who is shoved too far since it last gathered its pairs, and how far any sphere is from
+    // the place the grid holds it (the search below reaches that much further).
+    m_ShovedList.clear();
+    float farthest = 0.0f;
+    for (int k = 0; k < count; ++k)
+    {
+        if (sw[k] <= 0.0f)
+            continue;
+        const int b = entries[k];
+        const float ax = sx[k] - B.cx[b], az = sz[k] - B.cz[b];
+        farthest = std::max(farthest, std::max(std::fabs(ax), std::fabs(az)));
+        const bool again = !firstRound && m_Shoved[static_cast<std::size_t>(k)];
+        const float dx = again ? sx[k] - m_Gx[static_cast<std::size_t>(k)] : ax;
+        const float dy = sy[k] - (again ? m_Gy[static_cast<std::size_t>(k)] : B.cy[b]);
+        const float dz = again ? sz[k] - m_Gz[static_cast<std::size_t>(k)] : az;
+        const float limit = sr[k] * kShoved;
+        if (dx * dx + dy * dy + dz * dz > limit * limit)
+            m_ShovedList.push_back(k);
+    }
+    if (m_ShovedList.empty())
+        return false;
+    if (firstRound)
+    {
+        m_Shoved.assign(static_cast<std::size_t>(count), 0);
+        m_Gx.resize(static_cast<std::size_t>(count));
+        m_Gy.resize(static_cast<std::size_t>(count));
+        m_Gz.resize(static_cast<std::size_t>(count));
+    }
+    for (int k : m_ShovedList)
+        m_Shoved[static_cast<std::size_t>(k)] = 2; // this round
+    // Their pairs where they are now. A pair of two shoved spheres is found from the first.
+    for (int k : m_ShovedList)
+    {
+        const float reach = (sr[k] + g.maxRadius) * 1.2f + farthest;
+        const int ix0 = std::max(0, FloorToInt((sx[k] - reach - g.minX) * g.inv));
+        const int ix1 = std::min(g.nx - 1, FloorToInt((sx[k] + reach - g.minX) * g.inv));
+        const int iz0 = std::max(0, FloorToInt((sz[k] - reach - g.minZ) * g.inv));
+        const int iz1 = std::min(g.nz - 1, FloorToInt((sz[k] + reach - g.minZ) * g.inv));
+        for (int iz = iz0; iz <= iz1; ++iz)
+        {
+            const int row = iz * g.nx;
+            const int e1 = start[row + ix1 + 1];
+            for (int c = start[row + ix0]; c < e1; ++c)
+            {
+                if (c == k || (c < k && m_Shoved[static_cast<std::size_t>(c)] == 2) || sw[k] + sw[c] <= 0.0f)
+                    continue;
+                const float dx = sx[c] - sx[k], dy = sy[c] - sy[k], dz = sz[c] - sz[k];
+                const float near = (sr[k] + sr[c]) * 1.2f;
+                if (dx * dx + dy * dy + dz * dz >= near * near || !LayersCollide(sl[k], sl[c]))
+                    continue;
+                m_ShovedPairs.push_back(k);
+                m_ShovedPairs.push_back(c);
+            }
+        }
+        m_Gx[static_cast<std::size_t>(k)] = sx[k];
+        m_Gy[static_cast<std::size_t>(k)] = sy[k];
+        m_Gz[static_cast<std::size_t>(k)] = sz[k];
+    }
+    for (int k : m_ShovedList)
+        m_Shoved[static_cast<std::size_t>(k)] = 1;
+    return true;
 }
 } // namespace engine

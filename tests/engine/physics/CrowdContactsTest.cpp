@@ -128,3 +128,21 @@ TEST(CrowdContacts, SameInputsGiveTheSameRun)
     EXPECT_FALSE(ea.empty());
     EXPECT_EQ(ea, eb);
 }
+
+// A unit deep in a neighbour that cannot give (here a kinematic one) is shoved out by the whole
+// depth, past the reach its pairs were gathered with, towards a unit it had no pair with. It must
+// not end the step inside that one instead: the overlap would hop on and never clear.
+TEST(CrowdContacts, AUnitShovedOutOfADeepPairDoesNotEndInsideTheNextOne)
+{
+    PhysicsScene s;
+    s.world->SetGravity({0, 0, 0});
+    s.Ball("held", {-0.2f, 0, 0}, kRadius, 0, true);
+    Rigidbody* shoved = s.Ball("shoved", {0, 0, 0}, kRadius);
+    Rigidbody* next = s.Ball("next", {1.0f, 0, 0}, kRadius); // beyond the gathering reach (0.96)
+    for (Rigidbody* rb : {shoved, next})
+        rb->SetConstraints(kFreezePositionY);
+    s.Steps(1);
+    const float gap = Pos(next).x - Pos(shoved).x;
+    EXPECT_GT(gap, 2 * kRadius - 0.05f) << "shoved unit at " << Pos(shoved).x << ", next at " << Pos(next).x;
+    EXPECT_GT(Pos(shoved).x - (-0.2f), 2 * kRadius - 0.05f);
+}

@@ -280,3 +280,70 @@ TEST(Queries, ACrowdOfOneLayerIsLeftOutOnlyByQueriesNotAskingForIt)
     EXPECT_EQ(count(enemies), 2);
     EXPECT_EQ(count(allies), 2);
 }
+
+// A body spawned before the physics step (and queried at once) is found once, however it came
+// to be: in a world that never stepped or one that did, its collider added before or after its
+// body, on its object or a child, spawned inactive and turned on.
+struct SpawnCase
+{
+    const char* name;
+    int stepsBefore;
+    bool colliderFirst;
+    bool sphereOnChild;
+    bool spawnInactive;
+};
+
+class Spawned : public ::testing::TestWithParam<SpawnCase>
+{
+};
+
+TEST_P(Spawned, ABodyQueriedBeforeTheStepIsReportedOnce)
+{
+    const SpawnCase& c = GetParam();
+    PhysicsScene s;
+    s.Ball("old", {5, 0, 0}, 0.5f);
+    s.Steps(c.stepsBefore);
+    GameObject* g = s.scene.CreateGameObject("new");
+    if (c.spawnInactive)
+        g->SetActive(false);
+    g->transform()->SetPosition({0, 0, 0});
+    GameObject* holder = g;
+    if (c.sphereOnChild)
+    {
+        holder = s.scene.CreateGameObject("new.sphere");
+        holder->transform()->SetParent(g->transform(), false);
+    }
+    if (c.colliderFirst)
+        holder->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    g->AddComponent<Rigidbody>();
+    if (!c.colliderFirst)
+        holder->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    if (c.spawnInactive)
+        g->SetActive(true);
+    for (int query = 0; query < 2; ++query)
+    {
+        std::array<Collider*, 8> hits{};
+        const int n = s.world->OverlapSphereNonAlloc({0, 0, 0}, 1.0f, hits);
+        ASSERT_EQ(n, 1) << "query " << query;
+        EXPECT_EQ(hits[0]->gameObject(), holder);
+    }
+    std::vector<Collider*> all;
+    s.world->OverlapSphere({0, 0, 0}, 1.0f, all);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Spawned,
+                         ::testing::Values(SpawnCase{"fresh", 0, false, false, false},
+                                           SpawnCase{"fresh_collider_first", 0, true, false, false},
+                                           SpawnCase{"fresh_child_sphere", 0, false, true, false},
+                                           SpawnCase{"fresh_inactive", 0, false, false, true},
+                                           SpawnCase{"stepped", 3, false, false, false},
+                                           SpawnCase{"stepped_collider_first", 3, true, false, false},
+                                           SpawnCase{"stepped_child_sphere", 3, false, true, false},
+                                           SpawnCase{"stepped_inactive", 3, false, false, true},
+                                           SpawnCase{"fresh_inactive_collider_first", 0, true, false, true},
+                                           SpawnCase{"fresh_inactive_child_collider_first", 0, true, true, true},
+                                           SpawnCase{"stepped_inactive_collider_first", 3, true, false, true},
+                                           SpawnCase{"stepped_inactive_child_collider_first", 3, true, true, true}),
+                         [](const testing::TestParamInfo<SpawnCase>& p) { return std::string(p.param.name); });
+
