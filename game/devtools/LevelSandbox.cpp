@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
@@ -194,6 +195,7 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
         error = options.contentFolder + " does not load:\n" + Describe(faults);
         return nullptr;
     }
+    sandbox->physics = std::make_unique<PhysicsWorld>(loop);
     const bool wasSuspended = scene.IsLifecycleSuspended();
     scene.SuspendLifecycle();
     std::vector<GameObject*> rootsBefore;

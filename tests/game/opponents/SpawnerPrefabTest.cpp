@@ -69,7 +69,8 @@ TEST_F(SpawnerPrefabTest, ATowerShowsItsLifeOverItAndCountsDownWithEveryHit)
     cameraObject->transform()->SetPosition({0, 14, -11});
     cameraObject->transform()->SetRotation(Euler(42, 0, 0));
 
-    Opponent* tower = Tower("EnemySpawnerMedium", {3, 0, 20});
+    // Low enough in the view that the label is not held below the top bar.
+    Opponent* tower = Tower("EnemySpawnerMedium", {3, 0, 8});
     Text* life = LifeText(tower);
     ASSERT_NE(life, nullptr);
     EXPECT_EQ(life->text(), "60");
@@ -78,7 +79,7 @@ TEST_F(SpawnerPrefabTest, ATowerShowsItsLifeOverItAndCountsDownWithEveryHit)
     tower->AttackableComponent()->TakeDamage(7);
     EXPECT_EQ(life->text(), "53");
     Frames(1);
-    const Vector3 over = camera->WorldToScreenPoint(Vector3(3, 0, 20) + Vector3(0, 5.5f, 0));
+    const Vector3 over = camera->WorldToScreenPoint(Vector3(3, 0, 8) + Vector3(0, 5.5f, 0));
     const Canvas* canvas = life->transform()->parent()->gameObject()->GetComponent<Canvas>();
     const Vector2 placed = life->rectTransform()->anchoredPosition() * canvas->scaleFactor();
     EXPECT_NEAR(placed.x, over.x, 0.5f);
