@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "game/flow/GameMode.h"
 #include "game/interactables/Attackable.h"
 #include "game/interactables/ScreenLabel.h"
 
@@ -129,5 +130,11 @@ void AttackableLifeDisplay::LateUpdate()
         text->gameObject()->SetActive(onScreen);
     }
     if (onScreen)
-        text->rectTransform()->SetAnchoredPosition(ScreenLabelPosition(screen, camera->WorldToScreenPoint(attackable->transform()->position()), *canvas, m_TopMargin));
+    {
+        // The top bar is the play screen's: in the menus the label goes where its point is.
+        const StarterKit::GameMode* mode = StarterKit::GameMode::Current();
+        const bool inPlay = !mode || mode->GetCurrentPhase() == StarterKit::GamePhase::GAME;
+        const Vector3 object = camera->WorldToScreenPoint(attackable->transform()->position());
+        text->rectTransform()->SetAnchoredPosition(ScreenLabelPosition(screen, object, *canvas, inPlay ? m_TopMargin : 0.0f));
+    }
 }
