@@ -8,17 +8,6 @@ namespace varnock::devtools
 {
 using namespace engine;
 
-namespace
-{
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-} // namespace
-
 SandboxStage::SandboxStage(Scene& scene) : m_Scene(scene), m_WasSuspended(scene.IsLifecycleSuspended())
 {
     m_Scene.SuspendLifecycle();
@@ -31,7 +20,7 @@ bool SandboxStage::LoadContent(AssetDatabase& content, const std::string& folder
 {
     if (ContentFaults faults = CrowdPrefabFactory::LoadContent(content, folder); !faults.empty())
     {
-        error = folder + " does not load:\n" + Describe(faults);
+        error = folder + " does not load:\n" + DescribeContentFaults(faults);
         return false;
     }
     return true;
@@ -41,7 +30,7 @@ bool SandboxStage::BuildGameScene(const AssetDatabase& content, std::string& err
 {
     if (ContentFaults faults = content.BuildScene("Game", m_Scene); !faults.empty())
     {
-        error = "the game scene does not build:\n" + Describe(faults);
+        error = "the game scene does not build:\n" + DescribeContentFaults(faults);
         DestroyNewRoots();
         return false;
     }
