@@ -102,6 +102,14 @@ void LogContentFaults(const ContentFaults& faults)
         Log::Error("Content: " + fault.ToString());
 }
 
+std::string DescribeContentFaults(const ContentFaults& faults)
+{
+    std::string text;
+    for (const ContentFault& fault : faults)
+        text += (text.empty() ? "" : "\n") + fault.ToString();
+    return text;
+}
+
 void AppendPointerToken(std::string& pointer, std::string_view key)
 {
     pointer += '/';

@@ -25,6 +25,8 @@ using ContentFaults = std::vector<ContentFault>;
 
 // Writes every fault to the log as an error, for a program that refuses to start on them.
 void LogContentFaults(const ContentFaults& faults);
+// Every fault's text, one a line (for an error message that lists them).
+std::string DescribeContentFaults(const ContentFaults& faults);
 
 // A float in a fault's text as a designer wrote it: "0.3", "-2", "270" (not the double it widens to).
 std::string FaultNumber(float value);

@@ -203,6 +203,33 @@ void Text::PopulateMesh(UiMeshWriter& writer)
     if (!f)
         return;
     const GlyphAtlas& atlas = f->atlas();
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f && !m_Quads.empty())
+    {
+        UiColor32 dark = UiMeshWriter::ToColor32(outlineColor);
+        dark.a = static_cast<uint8_t>(dark.a * writer.color().a / 255);
+        // The eight neighbours of a pixel: a ring around every glyph, drawn below it.
+        constexpr float d = 0.7071f;
+        const Vector2 offsets[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vector2& direction : offsets)
+        {
+            const Vector2 shift = direction * outlineWidth;
+            for (const GlyphQuad& q : m_Quads)
+            {
+                const float pw = static_cast<float>(atlas.pageWidth(q.page));
+                const float ph = static_cast<float>(atlas.pageHeight(q.page));
+                const float u0 = static_cast<float>(q.atlasX) / pw, u1 = static_cast<float>(q.atlasX + q.atlasWidth) / pw;
+                const float v0 = static_cast<float>(q.atlasY) / ph, v1 = static_cast<float>(q.atlasY + q.atlasHeight) / ph;
+                writer.SetTexture(atlas.textureId(q.page));
+                const Vector2 lo = q.min + shift, hi = q.max + shift;
+                const uint32_t a = writer.AddVertex({lo.x, lo.y}, {u0, v1}, dark);
+                const uint32_t b = writer.AddVertex({lo.x, hi.y}, {u0, v0}, dark);
+                const uint32_t c = writer.AddVertex({hi.x, hi.y}, {u1, v0}, dark);
+                const uint32_t e = writer.AddVertex({hi.x, lo.y}, {u1, v1}, dark);
+                writer.AddTriangle(a, e, c);
+                writer.AddTriangle(a, c, b);
+            }
+        }
+    }
     for (const GlyphQuad& q : m_Quads)
     {
         const float pw = static_cast<float>(atlas.pageWidth(q.page));
@@ -270,9 +297,14 @@ void Text::DescribeFields(TypeBuilder<Text>& t)
     t.Field("alignment", &Text::alignment);
     t.Field("wrap", &Text::wrap);
     t.Field("lineSpacing", &Text::lineSpacing);
+    t.Field("outlineColor", &Text::outlineColor);
+    t.Field("outlineWidth", &Text::outlineWidth);
     t.Validate([](const Text& text, Validation& v) {
         if (text.fontSize < 1)
             v.Fault("/fontSize", "font size " + std::to_string(text.fontSize), "a size of 1 or more");
+        if (!(text.outlineWidth >= 0.0f && text.outlineWidth <= 0.25f * static_cast<float>(std::max(1, text.fontSize))))
+            v.Fault("/outlineWidth", "an outline of " + std::to_string(text.outlineWidth),
+                    "0 (none) to a quarter of the font size");
     });
 }
 VARNOCK_REGISTER_COMPONENT(Text, "Text");

@@ -14,6 +14,11 @@
 //
 // `fontSize` is in canvas units (em size), default 40 — about 2 % of the 1920-unit reference
 // height.
+//
+// Outline. With `outlineWidth` above 0 each glyph is first drawn in `outlineColor`, shifted that
+// many canvas units in eight directions, so a label stays legible on any background (a light
+// label over a pale floor). The outline fades with the label (its alpha is scaled by the
+// label's).
 
 #include "engine/ui/Graphic.h"
 
@@ -41,6 +46,8 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f; // canvas units; 0 draws no outline
 
     // The font drawn with: `font`, or the default font (null when no font could be loaded).
     Font* ResolvedFont() const;

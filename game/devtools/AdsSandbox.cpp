@@ -25,14 +25,6 @@ Color Display(const char* name, const Color& fallback)
     return Palette::Has(name) ? Palette::GetDisplay(name) : fallback;
 }
 
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-
 std::string LevelText(int level)
 {
     char text[16];
@@ -161,7 +153,7 @@ std::unique_ptr<AdsSandbox> BuildAdsSandbox(Scene& scene, const AdsSandboxOption
         return nullptr;
     if (ContentFaults faults = sandbox->content->LoadFolder(options.contentFolder); !faults.empty())
     {
-        error = options.contentFolder + " does not load:\n" + Describe(faults);
+        error = options.contentFolder + " does not load:\n" + DescribeContentFaults(faults);
         return nullptr;
     }
     const PublisherSettings* settings =

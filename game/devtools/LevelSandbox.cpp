@@ -3,11 +3,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 #include "game/camera/MainCamera.h"
 #include "game/crowd/CrowdPrefabFactory.h"
+#include "game/devtools/SandboxStage.h"
 #include "game/crowd/Player.h"
 #include "game/flow/GameModeLoader.h"
 #include "game/level/LevelChunk.h"
@@ -89,14 +91,6 @@ void LevelSandboxDirector::Update()
 
 namespace
 {
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-
 // Above the level, pitched down, as close as it can be with every arena (walkway, round base and
 // its rim) inside the portrait frame: the row of arenas runs up the screen.
 void PlaceCameraAbove(const LevelGenerator& generator, Transform& cameraTransform, Camera& camera)
@@ -189,22 +183,12 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
 {
     auto sandbox = std::make_unique<LevelSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
-    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*sandbox->content, options.contentFolder); !faults.empty())
-    {
-        error = options.contentFolder + " does not load:\n" + Describe(faults);
+    if (!SandboxStage::LoadContent(*sandbox->content, options.contentFolder, error))
         return nullptr;
-    }
-    const bool wasSuspended = scene.IsLifecycleSuspended();
-    scene.SuspendLifecycle();
-    std::vector<GameObject*> rootsBefore;
-    scene.GetRootObjects(rootsBefore);
-    if (ContentFaults faults = sandbox->content->BuildScene("Game", scene); !faults.empty())
-    {
-        error = "the game scene does not build:\n" + Describe(faults);
-        if (!wasSuspended)
-            scene.ResumeLifecycle();
+    sandbox->physics = std::make_unique<PhysicsWorld>(loop);
+    SandboxStage stage(scene);
+    if (!stage.BuildGameScene(*sandbox->content, error))
         return nullptr;
-    }
     LevelGenerator* generator = scene.FindObjectOfType<LevelGenerator>(true);
     MainCamera* follow = scene.FindObjectOfType<MainCamera>(true);
     Camera* camera = follow ? follow->GetComponent<Camera>() : scene.FindObjectOfType<Camera>(true);
@@ -212,13 +196,7 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
     if (!generator || !camera)
     {
         error = !generator ? "the game scene has no LevelGenerator" : "the game scene has no camera";
-        std::vector<GameObject*> roots;
-        scene.GetRootObjects(roots);
-        for (GameObject* root : roots)
-            if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end())
-                scene.DestroyImmediate(root);
-        if (!wasSuspended)
-            scene.ResumeLifecycle();
+        stage.DestroyNewRoots();
         return nullptr;
     }
     // The level alone: the game's run (its loader would build levels of its own on entering the main
@@ -227,8 +205,7 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
     std::vector<GameObject*> roots;
     scene.GetRootObjects(roots);
     for (GameObject* root : roots)
-        if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
-            (root->GetComponent<StarterKit::GameModeLoader>() || root->GetComponent<Canvas>()))
+        if (stage.IsNew(root) && (root->GetComponent<StarterKit::GameModeLoader>() || root->GetComponent<Canvas>()))
             root->SetActive(false);
     if (follow && !options.follow)
         follow->SetEnabled(false);
@@ -245,8 +222,7 @@ std::unique_ptr<LevelSandbox> BuildLevelSandbox(Scene& scene, FrameLoop& loop, c
     sandbox->generator = generator;
     sandbox->director = director;
     sandbox->camera = camera->transform();
-    if (!wasSuspended)
-        scene.ResumeLifecycle();
+    stage.Resume();
 
     loop.Tick(0.0f); // starts: the scenery's look is applied
     director->BuildLevel();

@@ -17,6 +17,7 @@ namespace engine
 {
 class AssetDatabase;
 class FrameLoop;
+class PhysicsWorld;
 } // namespace engine
 class LevelGenerator;
 
@@ -60,6 +61,8 @@ private:
 struct LevelSandbox
 {
     std::unique_ptr<engine::AssetDatabase> content;
+    // The chunks' effectors, walls and pushable blocks query it as they do in play.
+    std::unique_ptr<engine::PhysicsWorld> physics;
     engine::Ref<LevelGenerator> generator;
     engine::Ref<LevelSandboxDirector> director;
     engine::Ref<engine::Transform> camera;

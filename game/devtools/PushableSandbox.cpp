@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "game/crowd/CrowdController.h"
+#include "game/devtools/SandboxStage.h"
 #include "game/foundation/PoolDatas.h"
 #include "game/foundation/PoolManager.h"
 #include "game/interactables/PushableBlock.h"
@@ -60,27 +61,13 @@ void PushableSandboxDirector::Update()
                          -t->forward(), enemies->m_UnitPool.Get(), false);
 }
 
-namespace
-{
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-} // namespace
-
 std::unique_ptr<PushableSandbox> BuildPushableSandbox(Scene& scene, FrameLoop& loop, const PushableSandboxOptions& options,
                                                       std::string& error)
 {
     auto sandbox = std::make_unique<PushableSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
-    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*sandbox->content, options.contentFolder); !faults.empty())
-    {
-        error = options.contentFolder + " does not load:\n" + Describe(faults);
+    if (!SandboxStage::LoadContent(*sandbox->content, options.contentFolder, error))
         return nullptr;
-    }
     const GameObject* blockPrefab = sandbox->content->FindPrefab("PushableBlock");
     if (!blockPrefab || !blockPrefab->GetComponentInChildren<PushableBlock>(true))
     {
@@ -91,26 +78,11 @@ std::unique_ptr<PushableSandbox> BuildPushableSandbox(Scene& scene, FrameLoop& l
         return nullptr;
     sandbox->physics = std::make_unique<PhysicsWorld>(loop);
 
-    const bool wasSuspended = scene.IsLifecycleSuspended();
-    scene.SuspendLifecycle();
-    std::vector<GameObject*> rootsBefore;
-    scene.GetRootObjects(rootsBefore);
+    SandboxStage stage(scene);
     // Only the game scene's scenery is taken; the rest of it would play the game around the block.
-    if (ContentFaults faults = sandbox->content->BuildScene("Game", scene); !faults.empty())
-    {
-        error = "the game scene does not build:\n" + Describe(faults);
-        if (!wasSuspended)
-            scene.ResumeLifecycle();
+    if (!stage.BuildGameScene(*sandbox->content, error))
         return nullptr;
-    }
-    {
-        std::vector<GameObject*> roots;
-        scene.GetRootObjects(roots);
-        for (GameObject* root : roots)
-            if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
-                root->GetName() != "Environment")
-                scene.DestroyImmediate(root);
-    }
+    stage.DestroyNewRoots([](const GameObject& root) { return root.GetName() == "Environment"; });
 
     // Looking down the lane from behind the allies, the whole path (14 units) in view.
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
@@ -137,8 +109,7 @@ std::unique_ptr<PushableSandbox> BuildPushableSandbox(Scene& scene, FrameLoop& l
     director->m_Pause = options.pause;
     sandbox->director = director;
 
-    if (!wasSuspended)
-        scene.ResumeLifecycle();
+    stage.Resume();
     loop.Tick(0.0f); // starts: the pools fill
     director->PlaceBlock();
     return sandbox;

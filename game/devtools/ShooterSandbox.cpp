@@ -1,6 +1,7 @@
 #include "game/devtools/ShooterSandbox.h"
 
 #include "game/devtools/SandboxShapes.h"
+#include "game/devtools/SandboxStage.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/loop/Loop.h"
@@ -35,24 +36,6 @@ std::unique_ptr<IncrementalFramework::IncrementalData> Upgrade(const char* key, 
     data->m_ValueIncrementationPerStep = 0.0f;
     return data;
 }
-
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-
-// Destroys the roots `scene` gained since `before` was taken, so a build that fails leaves nothing.
-void DestroyNewRoots(Scene& scene, const std::vector<GameObject*>& before)
-{
-    std::vector<GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (GameObject* root : roots)
-        if (std::find(before.begin(), before.end(), root) == before.end())
-            scene.DestroyImmediate(root);
-}
 } // namespace
 
 std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loop, const ShooterSandboxOptions& options,
@@ -61,11 +44,8 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     auto sandbox = std::make_unique<ShooterSandbox>();
     sandbox->content = std::make_unique<AssetDatabase>();
     // The palette, then the folder, as a game start reads them.
-    if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*sandbox->content, options.contentFolder); !faults.empty())
-    {
-        error = options.contentFolder + " does not load:\n" + Describe(faults);
+    if (!SandboxStage::LoadContent(*sandbox->content, options.contentFolder, error))
         return nullptr;
-    }
 
     // The crowd's units, effects and pools, sized for 400 units a side (the content's own sizes).
     if (!CrowdPrefabFactory::Load(*sandbox->content, 0, sandbox->prefabs, error))
@@ -75,31 +55,17 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     sandbox->maxUnits = Upgrade("sandbox.maxUnits", options.maxUnits);
     sandbox->giantPower = Upgrade("sandbox.giantPower", 40.0f);
 
-    const bool wasSuspended = scene.IsLifecycleSuspended();
-    scene.SuspendLifecycle();
-    std::vector<GameObject*> rootsBefore;
-    scene.GetRootObjects(rootsBefore);
-
+    SandboxStage stage(scene);
     // The game scene: camera, light and scenery, and the carrier with the Shooter prefab on it.
-    if (ContentFaults faults = sandbox->content->BuildScene("Game", scene); !faults.empty())
-    {
-        error = "the game scene does not build:\n" + Describe(faults);
-        if (!wasSuspended)
-            scene.ResumeLifecycle();
+    if (!stage.BuildGameScene(*sandbox->content, error))
         return nullptr;
-    }
     // Only the stage is taken: the camera, the carrier with the shooter and the scenery. The rest
     // of the game scene (its game mode, level, crowds and screens) would play the game around the
     // sandbox, so it goes before it ever wakes.
-    {
-        static const char* const kStage[] = {"Main Camera", "Player", "Environment"};
-        std::vector<GameObject*> roots;
-        scene.GetRootObjects(roots);
-        for (GameObject* root : roots)
-            if (std::find(rootsBefore.begin(), rootsBefore.end(), root) == rootsBefore.end() &&
-                std::none_of(std::begin(kStage), std::end(kStage), [&](const char* name) { return root->GetName() == name; }))
-                scene.DestroyImmediate(root);
-    }
+    static const char* const kStage[] = {"Main Camera", "Player", "Environment"};
+    stage.DestroyNewRoots([](const GameObject& root) {
+        return std::any_of(std::begin(kStage), std::end(kStage), [&](const char* name) { return root.GetName() == name; });
+    });
     Player* player = scene.FindObjectOfType<Player>(true);
     MainCamera* follow = scene.FindObjectOfType<MainCamera>(true);
     Camera* camera = follow ? follow->GetComponent<Camera>() : nullptr;
@@ -109,9 +75,7 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
         error = !player    ? "the game scene has no shooter (a Player component)"
                 : !carrier ? "the game scene's shooter has no carrier (it must ride on the object tagged \"Player\")"
                            : "the game scene has no camera with a MainCamera component";
-        DestroyNewRoots(scene, rootsBefore);
-        if (!wasSuspended)
-            scene.ResumeLifecycle();
+        stage.DestroyNewRoots();
         return nullptr;
     }
 
@@ -164,8 +128,7 @@ std::unique_ptr<ShooterSandbox> BuildShooterSandbox(Scene& scene, FrameLoop& loo
     sandbox->camera = follow;
     sandbox->carrier = carrier;
 
-    if (!wasSuspended)
-        scene.ResumeLifecycle();
+    stage.Resume();
 
     // The interface is built awake: a rect laid out before its canvas wakes lands in the wrong
     // place, so the play area comes after the resume.

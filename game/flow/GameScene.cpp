@@ -30,14 +30,6 @@ using namespace engine;
 
 namespace
 {
-std::string Describe(const ContentFaults& faults)
-{
-    std::string text;
-    for (const ContentFault& fault : faults)
-        text += (text.empty() ? "" : "\n") + fault.ToString();
-    return text;
-}
-
 // The game scene's objects that carry `name`, found by the object's name (the crowds are told
 // apart by name only: both are CrowdControllers).
 CrowdController* CrowdNamed(Scene& scene, const char* name)
@@ -69,7 +61,7 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
     // The palette, then the folder, as every start reads them.
     if (ContentFaults faults = CrowdPrefabFactory::LoadContent(*game->m_Content, options.contentFolder); !faults.empty())
     {
-        error = options.contentFolder + " does not load:\n" + Describe(faults);
+        error = options.contentFolder + " does not load:\n" + DescribeContentFaults(faults);
         return nullptr;
     }
     if (!CrowdPrefabFactory::Load(*game->m_Content, options.unitsPerSide, game->m_Prefabs, error))
@@ -109,7 +101,7 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
     };
 
     if (ContentFaults faults = game->m_Content->BuildScene("Game", scene); !faults.empty())
-        return fail("the game scene does not build:\n" + Describe(faults));
+        return fail("the game scene does not build:\n" + DescribeContentFaults(faults));
 
     VarnockGameModeLoader* loader = scene.FindObjectOfType<VarnockGameModeLoader>(true);
     Player* player = scene.FindObjectOfType<Player>(true);

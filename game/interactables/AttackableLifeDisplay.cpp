@@ -3,7 +3,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "game/flow/GameMode.h"
 #include "game/interactables/Attackable.h"
+#include "game/interactables/ScreenLabel.h"
 
 #include <string>
 
@@ -14,7 +16,10 @@ void AttackableLifeDisplay::DescribeFields(TypeBuilder<AttackableLifeDisplay>& t
     t.Field("m_Attackable", &AttackableLifeDisplay::m_Attackable);
     t.Field("m_Text", &AttackableLifeDisplay::m_Text);
     t.Field("m_LabelOffset", &AttackableLifeDisplay::m_LabelOffset);
+    t.Field("m_TopMargin", &AttackableLifeDisplay::m_TopMargin);
     t.Validate([](const AttackableLifeDisplay& d, Validation& v) {
+        if (d.m_TopMargin < 0.0f)
+            v.Fault("/m_TopMargin", "a negative top margin", "0 or more canvas units");
         if (!d.m_Attackable)
             v.Fault("/m_Attackable", "a life display without an attackable", "the Attackable whose life it shows");
         if (!d.m_Text)
@@ -125,5 +130,11 @@ void AttackableLifeDisplay::LateUpdate()
         text->gameObject()->SetActive(onScreen);
     }
     if (onScreen)
-        text->rectTransform()->SetAnchoredPosition(Vector2(screen.x, screen.y) / canvas->scaleFactor());
+    {
+        // The top bar is the play screen's: in the menus the label goes where its point is.
+        const StarterKit::GameMode* mode = StarterKit::GameMode::Current();
+        const bool inPlay = !mode || mode->GetCurrentPhase() == StarterKit::GamePhase::GAME;
+        const Vector3 object = camera->WorldToScreenPoint(attackable->transform()->position());
+        text->rectTransform()->SetAnchoredPosition(ScreenLabelPosition(screen, object, *canvas, inPlay ? m_TopMargin : 0.0f));
+    }
 }

@@ -34,6 +34,10 @@ public:
     engine::Ref<engine::Text> m_Text;
     // World offset from the attackable's position to the point the label is centred on.
     engine::Vector3 m_LabelOffset{0.0f, 2.0f, 0.0f};
+    // Canvas units between the screen's top edge and the highest the label's centre goes while
+    // the game is played (the head-up display's top bar is there; without a game mode, always);
+    // 0 lets it go anywhere.
+    float m_TopMargin = 0.0f;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/tween/Tweens.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameBlocks.h"
 #include "support/Targets.h"
 
 #include <benchmark/benchmark.h>
@@ -83,40 +84,18 @@ void BM_TweenFrame(benchmark::State& state)
     for (int i = 0; i < 120; ++i)
         loop.Tick(1.0f / 60.0f);
     const int startedBefore = work.started;
-    uint64_t allocations = 0;
-    // Timed in blocks of 60 frames; the goal reads the median block, which a busy machine (other
-    // builds) disturbs less than the mean.
-    std::vector<double> blocks;
-    blocks.reserve(4096);
-    int inBlock = 0;
-    auto blockStart = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        bench::AllocationScope scope;
-        loop.Tick(1.0f / 60.0f);
-        allocations += scope.Count();
-        if (++inBlock == 60)
-        {
-            const auto now = std::chrono::steady_clock::now();
-            if (blocks.size() < blocks.capacity())
-                blocks.push_back(std::chrono::duration<double, std::micro>(now - blockStart).count() / 60.0);
-            blockStart = now;
-            inBlock = 0;
-        }
-    }
-    std::sort(blocks.begin(), blocks.end());
+    const bench::FrameBlocks run = bench::RunFrameBlocks(state, [&loop] { loop.Tick(1.0f / 60.0f); });
     const double frames = static_cast<double>(state.iterations());
-    const double perFrame = blocks.empty() ? 0.0 : blocks[blocks.size() / 2];
-    const double allocationsPerFrame = static_cast<double>(allocations) / frames;
+    const double perFrame = run.medianFrameMicroseconds;
     state.counters["us/frame"] = perFrame;
-    state.counters["allocs/frame"] = allocationsPerFrame;
+    state.counters["allocs/frame"] = run.allocationsPerFrame;
     state.counters["restarts/frame"] = static_cast<double>(work.started - startedBefore) / frames;
     state.counters["running"] = Tweens::RunningCount(scene);
     benchmark::DoNotOptimize(work.values.data());
     bench::RecordTarget("tween frame of 10000 running tweens", bench::Format(perFrame / 1000.0, "ms"), "2 ms",
-                        !blocks.empty() && perFrame < 2000.0);
-    bench::RecordTarget("tween allocations per frame", bench::Format(allocationsPerFrame, "", 2), "0",
-                        allocations == 0);
+                        run.timed && perFrame < 2000.0);
+    bench::RecordTarget("tween allocations per frame", bench::Format(run.allocationsPerFrame, "", 2), "0",
+                        run.allocations == 0);
 }
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 } // namespace

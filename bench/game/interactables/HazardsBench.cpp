@@ -10,6 +10,7 @@
 #include "game/interactables/MoveOnSpline.h"
 #include "game/interactables/Sweeper.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameBlocks.h"
 #include "support/Targets.h"
 
 #include <benchmark/benchmark.h>
@@ -83,37 +84,15 @@ void BM_HazardsFrame(benchmark::State& state)
     // Warm-up: five seconds, every sweep through a whole loop, every pool and buffer grown.
     for (int i = 0; i < 300; ++i)
         loop.Tick(1.0f / 60.0f);
-    uint64_t allocations = 0;
-    std::vector<double> blocks; // mean frame of each block of 60 frames, microseconds
-    blocks.reserve(4096);
-    int inBlock = 0;
-    auto blockStart = std::chrono::steady_clock::now();
-    for (auto _ : state)
-    {
-        bench::AllocationScope scope;
-        loop.Tick(1.0f / 60.0f);
-        allocations += scope.Count();
-        if (++inBlock == 60)
-        {
-            const auto now = std::chrono::steady_clock::now();
-            if (blocks.size() < blocks.capacity())
-                blocks.push_back(std::chrono::duration<double, std::micro>(now - blockStart).count() / 60.0);
-            blockStart = now;
-            inBlock = 0;
-        }
-    }
-    std::sort(blocks.begin(), blocks.end());
-    const double frames = static_cast<double>(state.iterations());
-    // The median block: other work on a shared machine disturbs it less than the mean.
-    const double perFrame = blocks.empty() ? 0.0 : blocks[blocks.size() / 2];
-    const double allocationsPerFrame = static_cast<double>(allocations) / frames;
+    const bench::FrameBlocks run = bench::RunFrameBlocks(state, [&loop] { loop.Tick(1.0f / 60.0f); });
+    const double perFrame = run.medianFrameMicroseconds;
     state.counters["us/frame"] = perFrame;
-    state.counters["allocs/frame"] = allocationsPerFrame;
+    state.counters["allocs/frame"] = run.allocationsPerFrame;
     state.counters["tweens"] = Tweens::RunningCount(scene);
     bench::RecordTarget("level hazards frame of 200 moving objects", bench::Format(perFrame / 1000.0, "ms"),
-                        "0.5 ms", !blocks.empty() && perFrame < 500.0);
-    bench::RecordTarget("level hazards allocations per frame", bench::Format(allocationsPerFrame, "", 2), "0",
-                        allocations == 0);
+                        "0.5 ms", run.timed && perFrame < 500.0);
+    bench::RecordTarget("level hazards allocations per frame", bench::Format(run.allocationsPerFrame, "", 2), "0",
+                        run.allocations == 0);
     Scene::SetActive(nullptr);
 }
 BENCHMARK(BM_HazardsFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -199,3 +199,49 @@ TEST(Utf8Test, DecodesAndReplacesMalformedSequences)
         EXPECT_EQ(Decode(c.input), c.expected) << testing::PrintToString(std::string(c.input));
 }
 } // namespace
+
+// An outlined label: each glyph drawn first eight times in the outline colour, shifted by the
+// width in every direction, then once in its own colour on top; a half-faded label fades its
+// outline with it.
+TEST_F(TextTest, AnOutlineRingsEveryGlyphBelowItAndFadesWithTheLabel)
+{
+    Text* t = Label("x3");
+    t->color = Color(1, 1, 1, 0.5f);
+    t->outlineColor = Color(0, 0, 0.25f, 1);
+    t->outlineWidth = 5.0f;
+    const std::size_t glyphs = t->glyphQuads().size();
+    ASSERT_EQ(glyphs, 2u);
+    UiDrawBuilder builder;
+    UiDrawData data;
+    builder.Build(scene, data);
+    ASSERT_EQ(data.vertices.size(), 4 * glyphs * 9);
+
+    const std::size_t ownFirst = 4 * glyphs * 8;
+    const UiVertex& own = data.vertices[ownFirst];
+    EXPECT_EQ(own.color.r, 255);
+    EXPECT_NEAR(own.color.a, 128, 1);
+    float lowest = own.y, highest = own.y, leftmost = own.x, rightmost = own.x;
+    for (std::size_t i = 0; i < ownFirst; ++i)
+    {
+        const UiVertex& v = data.vertices[i];
+        EXPECT_EQ(v.color.r, 0);
+        EXPECT_EQ(v.color.b, 64);
+        EXPECT_NEAR(v.color.a, 128, 1) << "the outline fades with the label";
+        if (i % (4 * glyphs) == 0) // the first glyph's lower-left corner in each direction
+        {
+            lowest = std::min(lowest, v.y);
+            highest = std::max(highest, v.y);
+            leftmost = std::min(leftmost, v.x);
+            rightmost = std::max(rightmost, v.x);
+        }
+    }
+    // Canvas units are pixels at the fixture's scale of 1.
+    EXPECT_NEAR(own.y - lowest, 5.0f, 0.01f);
+    EXPECT_NEAR(highest - own.y, 5.0f, 0.01f);
+    EXPECT_NEAR(own.x - leftmost, 5.0f, 0.01f);
+    EXPECT_NEAR(rightmost - own.x, 5.0f, 0.01f);
+
+    t->outlineWidth = 0.0f;
+    builder.Build(scene, data);
+    EXPECT_EQ(data.vertices.size(), 4 * glyphs) << "no outline, no extra quads";
+}

@@ -3,6 +3,8 @@
 // the path, and the camera sees every arena.
 #include "game/GameTestSupport.h"
 
+#include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Render.h"
 #include "game/devtools/LevelSandbox.h"
@@ -30,6 +32,8 @@ protected:
     }
     void TearDown() override
     {
+        if (sandbox)
+            sandbox->physics.reset(); // steps with the loop
         m_Loop.reset();
         m_Scene.reset(); // before the content its copies came from
         sandbox.reset();
@@ -70,4 +74,16 @@ TEST_F(LevelSandboxTest, ArenasAreFinishedInTurnAndTheCameraSeesThemAll)
         Frame();
     EXPECT_EQ(sandbox->director->m_LevelsBuilt, 2);
     EXPECT_TRUE(generator->GetLevelChunk(0)->LDChunk->gameObject()->activeSelf());
+}
+
+// The chunks' effectors, end walls and pushable blocks query the physics as in play: the sandbox
+// brings its world, and a few seconds of finished arenas log no error.
+TEST_F(LevelSandboxTest, TheArenasRunWithAPhysicsWorldAndNoErrors)
+{
+    ASSERT_NE(PhysicsWorld::Active(), nullptr);
+    LogCapture capture;
+    for (int frame = 0; frame < 240; ++frame)
+        Frame();
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_GE(sandbox->director->m_Finished, 1);
 }

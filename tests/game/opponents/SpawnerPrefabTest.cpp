@@ -2,6 +2,7 @@
 // down with every hit and breaks with its particle effect; the label goes with it.
 #include "OpponentFixture.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/render/Render.h"
 #include "engine/ui/UI.h"
 #include "game/interactables/AttackableLifeDisplay.h"
@@ -68,7 +69,8 @@ TEST_F(SpawnerPrefabTest, ATowerShowsItsLifeOverItAndCountsDownWithEveryHit)
     cameraObject->transform()->SetPosition({0, 14, -11});
     cameraObject->transform()->SetRotation(Euler(42, 0, 0));
 
-    Opponent* tower = Tower("EnemySpawnerMedium", {3, 0, 20});
+    // Low enough in the view that the label is not held below the top bar.
+    Opponent* tower = Tower("EnemySpawnerMedium", {3, 0, 8});
     Text* life = LifeText(tower);
     ASSERT_NE(life, nullptr);
     EXPECT_EQ(life->text(), "60");
@@ -77,13 +79,59 @@ TEST_F(SpawnerPrefabTest, ATowerShowsItsLifeOverItAndCountsDownWithEveryHit)
     tower->AttackableComponent()->TakeDamage(7);
     EXPECT_EQ(life->text(), "53");
     Frames(1);
-    const Vector3 over = camera->WorldToScreenPoint(Vector3(3, 0, 20) + Vector3(0, 5.5f, 0));
+    const Vector3 over = camera->WorldToScreenPoint(Vector3(3, 0, 8) + Vector3(0, 5.5f, 0));
     const Canvas* canvas = life->transform()->parent()->gameObject()->GetComponent<Canvas>();
     const Vector2 placed = life->rectTransform()->anchoredPosition() * canvas->scaleFactor();
     EXPECT_NEAR(placed.x, over.x, 0.5f);
     EXPECT_NEAR(placed.y, over.y, 0.5f);
     EXPECT_LT(placed.y, 960.0f);
     EXPECT_GT(placed.y, 0.0f);
+}
+
+// A tower standing far up the view, under the head-up display's top bar, shows its life just
+// below the bar instead of under it; the next arena's tower, beyond the top edge, keeps its label
+// with it, out of sight.
+TEST_F(SpawnerPrefabTest, ATowerFarUpTheViewShowsItsLifeBelowTheTopBar)
+{
+    GameObject* cameraObject = scene().CreateGameObject("Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetPixelSize(Screen::width(), Screen::height());
+    cameraObject->transform()->SetPosition({0, 14, -11});
+    cameraObject->transform()->SetRotation(Euler(42, 0, 0));
+    const float top = static_cast<float>(Screen::height());
+
+    // Where the tower's base is just on the screen and its label point above the top edge.
+    float near = -1.0f, beyond = -1.0f;
+    for (float z = 10.0f; z < 200.0f && beyond < 0.0f; z += 0.25f)
+    {
+        const float base = camera->WorldToScreenPoint({0, 0, z}).y;
+        if (near < 0.0f && base > top - 40.0f && base <= top)
+            near = z;
+        if (base > top + 40.0f)
+            beyond = z;
+    }
+    ASSERT_GT(near, 0.0f);
+    ASSERT_GT(beyond, 0.0f);
+
+    for (const float z : {near, beyond})
+    {
+        Opponent* tower = Tower("EnemySpawnerSmall", {0, 0, z});
+        auto* display = tower->GetComponent<AttackableLifeDisplay>();
+        ASSERT_GT(display->m_TopMargin, 0.0f) << "the shipped tower keeps its label below the top bar";
+        Text* life = LifeText(tower);
+        Frames(1);
+        const Canvas* canvas = life->transform()->parent()->gameObject()->GetComponent<Canvas>();
+        const float placed = life->rectTransform()->anchoredPosition().y * canvas->scaleFactor();
+        const float highest = top - display->m_TopMargin * canvas->scaleFactor();
+        if (z == near)
+            EXPECT_NEAR(placed, highest, 0.5f) << "held below the bar, not above the top edge";
+        else
+            EXPECT_NEAR(placed, camera->WorldToScreenPoint(Vector3(0, 0, z) + display->m_LabelOffset).y, 0.5f)
+                << "beyond the top edge the label stays over its tower";
+        Destroy(tower->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(SpawnerPrefabTest, ABrokenTowerPlaysItsEffectWhereItStoodAndTakesItsLabelAway)

@@ -19,6 +19,7 @@
 #include "game/ui/SettingsMenuControl.h"
 #include "game/ui/SuccessScreen.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -438,4 +439,60 @@ TEST_F(UiScreens, WithTheBonusLevelPendingTheMenuBarIsFull)
     Tap(CentreOf("Continue Button"));
     EXPECT_TRUE(Mode().IsBonusLevel());
     EXPECT_EQ(Label("Percentage"), "100%");
+}
+
+// The play button takes a press wherever it is drawn: across its whole rounded face at the scale
+// its pulse has at that moment, up to a few pixels from its outline, and through a whole pulse; a
+// real tap at its left end starts the level.
+TEST_F(UiScreens, ThePlayButtonTakesAPressWhereverItIsDrawn)
+{
+    Frame();
+    ASSERT_TRUE(Shown("Play Button"));
+    engine::RectTransform* button = nullptr;
+    std::vector<engine::RectTransform*> rects;
+    scene().FindObjectsOfType<engine::RectTransform>(rects, true);
+    for (engine::RectTransform* rect : rects)
+        if (rect->gameObject()->GetName() == "Play Button")
+            button = rect;
+    ASSERT_NE(button, nullptr);
+    auto onButton = [&](engine::Vector2 p) {
+        const engine::Graphic* hit = game->Events().Raycast(p);
+        for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t == button->transform())
+                return true;
+        return false;
+    };
+    int misses = 0, checked = 0;
+    for (int frame = 0; frame < 80; frame += 8) // the pulse lasts 1.2 s
+    {
+        engine::Canvas::ForceUpdateCanvases(&scene());
+        engine::Vector3 corners[4];
+        button->GetWorldCorners(corners); // as drawn: with the pulse's scale
+        const float x0 = corners[0].x, y0 = corners[0].y, x1 = corners[2].x, y1 = corners[2].y;
+        const float radius = (y1 - y0) * 0.5f, inset = 3.0f;
+        for (int i = 0; i <= 16; ++i)
+            for (int j = 0; j <= 6; ++j)
+            {
+                const engine::Vector2 p(x0 + inset + (x1 - x0 - 2 * inset) * i / 16.0f, y0 + inset + (y1 - y0 - 2 * inset) * j / 6.0f);
+                // Inside the drawn face: the rounded ends are half discs.
+                const float cx = std::clamp(p.x, x0 + radius, x1 - radius);
+                if (glm::distance(p, engine::Vector2(cx, (y0 + y1) * 0.5f)) > radius - inset)
+                    continue;
+                ++checked;
+                if (!onButton(p))
+                {
+                    ++misses;
+                    ADD_FAILURE() << "a press at (" << p.x << ", " << p.y << ") misses the button drawn from (" << x0 << ", "
+                                  << y0 << ") to (" << x1 << ", " << y1 << ")";
+                }
+            }
+        Frames(8);
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(misses, 0);
+
+    engine::Vector3 corners[4];
+    button->GetWorldCorners(corners);
+    Tap({corners[0].x + 0.5f * (corners[2].y - corners[0].y), (corners[0].y + corners[2].y) * 0.5f});
+    EXPECT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
 }
