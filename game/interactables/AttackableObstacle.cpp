@@ -6,6 +6,10 @@
 
 #include <string>
 
+void AttackableObstacle::Awake() { m_BreakEffect.Prepare(m_OnDeathParticlesPrefab.Get()); }
+
+void AttackableObstacle::OnDestroy() { m_BreakEffect.Release(); }
+
 void AttackableObstacle::OnEnable()
 {
     m_CurrentHealth = m_Health;
@@ -35,8 +39,7 @@ void AttackableObstacle::RefreshLabel()
 
 void AttackableObstacle::Break()
 {
-    if (const engine::ParticleSystem* prefab = m_OnDeathParticlesPrefab.Get())
-        engine::Instantiate(prefab->gameObject(), transform()->position(), engine::QuaternionIdentity);
+    m_BreakEffect.PlayAt(transform()->position());
     m_OnDeathEvent.Invoke();
     gameObject()->SetActive(false);
 }

@@ -4,6 +4,10 @@
 // effect plays where it stood, m_OnDeathEvent is raised and its object is deactivated. A health
 // of 0 or less makes it indestructible: it absorbs and kills units for ever.
 //
+// The effect is a copy made when the obstacle wakes (with its level), kept hidden until the break
+// and out of sight again once its particles have died, so a break during play creates nothing;
+// it is destroyed with the obstacle.
+//
 // Once broken it applies nothing more, even to units that reach it in the same physics step as
 // the breaking one (health would otherwise sink below 0, and a broken obstacle kill units and
 // break again). Enabling it again restores its full health.
@@ -11,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/event/Event.h"
 #include "game/interactables/Obstacle.h"
+#include "game/interactables/PreparedEffect.h"
 
 #include <cstdint>
 
@@ -30,7 +35,7 @@ public:
     int32_t m_Health = 0;
     // Optional: shows CurrentHealth.
     engine::Ref<engine::Text> m_HealthText;
-    // Optional: a copy is made where the obstacle breaks.
+    // Optional: played where the obstacle breaks (from a copy made in advance).
     engine::Ref<engine::ParticleSystem> m_OnDeathParticlesPrefab;
 
     // Its own hit event (not Attackable's), with the life of the unit that hit it.
@@ -41,6 +46,9 @@ public:
     engine::Event<> m_OnDeathEvent;
 
     bool ReceivesFrameCalls() const override { return false; }
+    // Makes the break effect ready.
+    void Awake() override;
+    void OnDestroy() override;
     // Full health again, and the label.
     void OnEnable() override;
 
@@ -56,4 +64,6 @@ private:
     void Break();
 
     int32_t m_CurrentHealth = 0;
+    // The copy of m_OnDeathParticlesPrefab that plays at the break; inactive until then.
+    PreparedEffect m_BreakEffect;
 };

@@ -42,24 +42,14 @@ void Opponent::Awake()
         health->Init();
         health->onTakenDamage.Add(this, &Opponent::OnTakenDamage);
     }
-    m_BreakEffect = nullptr;
-    if (const ParticleSystem* particle = m_DestroyParticle.Get())
-        if (ParticleSystem* copy = Instantiate(particle))
-        {
-            // Hidden at once (a copy wakes active, and one that plays on awake has just started).
-            copy->gameObject()->SetActive(false);
-            // Back out of sight when done, ready for the next break rather than gone.
-            copy->stopAction = ParticleStopAction::Disable;
-            m_BreakEffect = copy;
-        }
+    m_BreakEffect.Prepare(m_DestroyParticle.Get());
 }
 
 void Opponent::OnDestroy()
 {
     if (Attackable* health = m_AttackableComponent.Get())
         health->onTakenDamage.Remove(this, &Opponent::OnTakenDamage);
-    if (ParticleSystem* effect = m_BreakEffect.Get())
-        Destroy(effect->gameObject());
+    m_BreakEffect.Release();
 }
 
 void Opponent::SetCrowdController(CrowdController* crowdController) { m_CrowdController = crowdController; }
@@ -84,13 +74,8 @@ void Opponent::OnTakenDamage(int32_t damage)
 
 void Opponent::Break()
 {
-    if (ParticleSystem* effect = m_BreakEffect.Get())
-    {
-        const Transform* visual = m_Visual ? m_Visual.Get() : transform();
-        effect->transform()->SetPositionAndRotation(visual->position(), QuaternionIdentity);
-        effect->gameObject()->SetActive(true);
-        effect->Play();
-    }
+    const Transform* visual = m_Visual ? m_Visual.Get() : transform();
+    m_BreakEffect.PlayAt(visual->position());
     gameObject()->SetActive(false);
     m_IsActive = false;
     onAnyBreak.Invoke();

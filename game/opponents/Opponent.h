@@ -13,6 +13,7 @@
 #include "engine/core/Core.h"
 #include "engine/event/Event.h"
 #include "game/crowd/Character.h"
+#include "game/interactables/PreparedEffect.h"
 #include "game/opponents/ESpawnPriority.h"
 
 #include <cstdint>
@@ -68,5 +69,5 @@ private:
 
     bool m_IsActive = false;
     // The copy of m_DestroyParticle that plays at the break; inactive until then.
-    engine::Ref<engine::ParticleSystem> m_BreakEffect;
+    PreparedEffect m_BreakEffect;
 };

@@ -116,20 +116,27 @@ TEST_F(EffectorsContent, TheShippedObstaclesKillAndTheBreakableOneSinksAndBreaks
 
     Unit* breaker = Ally({3.0f, 0.0f, 0.0f});
     breaker->CurrentLife = 14;
-    auto puffs = [&] {
+    // The shipped effect's copies that are shown (with `hiddenToo`, those kept out of sight too).
+    auto puffs = [&](bool hiddenToo = false) {
         std::vector<ParticleSystem*> systems;
         scene().FindObjectsOfType(systems, true);
         int n = 0;
         for (ParticleSystem* ps : systems)
-            n += ps->GetObjectName().rfind("ObstacleBreakFX", 0) == 0 ? 1 : 0;
+            n += ps->GetObjectName().rfind("ObstacleBreakFX", 0) == 0 &&
+                         (hiddenToo || ps->gameObject()->activeInHierarchy())
+                     ? 1
+                     : 0;
         return n;
     };
+    EXPECT_EQ(puffs(), 0);
+    EXPECT_EQ(puffs(true), 1) << "the break effect is made with the obstacle";
     for (int i = 0; i < 100 && breakable->activeSelf(); ++i)
         Step();
     EXPECT_FALSE(breakable->activeSelf());
-    EXPECT_EQ(puffs(), 1) << "the break leaves its particles";
+    EXPECT_EQ(puffs(), 1) << "the break shows its particles";
     Step(100);
-    EXPECT_EQ(puffs(), 0) << "which go once they have died";
+    EXPECT_EQ(puffs(), 0) << "which hide once they have died";
+    EXPECT_EQ(puffs(true), 1);
 }
 
 TEST_F(EffectorsContent, TheShippedChestCountsCoinsAndTheEndWallItsProjectiles)

@@ -20,11 +20,13 @@ namespace
 class ObstacleTest : public EffectorsFixture
 {
 protected:
-    AttackableObstacle* MakeBreakable(float z, int32_t health, Vector3 size = {4.0f, 2.0f, 0.4f})
+    AttackableObstacle* MakeBreakable(float z, int32_t health, Vector3 size = {4.0f, 2.0f, 0.4f},
+                                      ParticleSystem* breakEffect = nullptr)
     {
         return Author([&] {
             auto* o = Zone<AttackableObstacle>("Breakable", z, 0.0f, size);
             o->m_Health = health;
+            o->m_OnDeathParticlesPrefab = breakEffect;
             GameObject* label = scene().CreateGameObject("Health");
             label->transform()->SetParent(o->transform(), false);
             o->m_HealthText = label->AddComponent<Text>();
@@ -117,26 +119,47 @@ TEST_F(ObstacleTest, AnIndestructibleObstacleAbsorbsForEver)
     EXPECT_TRUE(obstacle->gameObject()->activeSelf());
 }
 
-TEST_F(ObstacleTest, ABreakingObstacleLeavesItsParticlesWhereItStood)
+TEST_F(ObstacleTest, ABreakingObstacleShowsItsEffectMadeInAdvanceWhereItStood)
 {
-    // The template: a particle system in a prefab store, never woken.
+    // The template: a particle system in a prefab store, never woken, removing itself when done.
     Scene store("Templates");
     auto* puff = store.CreateGameObject("Puff")->AddComponent<ParticleSystem>();
-    AttackableObstacle* obstacle = MakeBreakable(5.0f, 1);
-    obstacle->m_OnDeathParticlesPrefab = puff;
+    puff->duration = 0.05f;
+    puff->startLifetime = {0.2f, 0.2f};
+    puff->stopAction = ParticleStopAction::Destroy;
+    AttackableObstacle* obstacle = MakeBreakable(5.0f, 1, {4.0f, 2.0f, 0.4f}, puff);
+    obstacle->transform()->SetPosition({1.5f, 0.0f, 5.0f});
+    // Copies of the template: all of them, or only those shown.
+    auto copies = [&](bool shownOnly) {
+        std::vector<ParticleSystem*> systems;
+        scene().FindObjectsOfType(systems, true);
+        std::vector<ParticleSystem*> found;
+        for (ParticleSystem* ps : systems)
+            if (ps->GetObjectName().rfind("Puff", 0) == 0 && (!shownOnly || ps->gameObject()->activeInHierarchy()))
+                found.push_back(ps);
+        return found;
+    };
+    ASSERT_EQ(copies(false).size(), 1u) << "the effect is made with the obstacle, not at the break";
+    EXPECT_TRUE(copies(true).empty()) << "and kept out of sight";
+    ParticleSystem* effect = copies(false)[0];
+
     StartRound({obstacle});
-    Ally({0.0f, 0.0f, 0.0f});
-    Step(75);
-    std::vector<ParticleSystem*> systems;
-    scene().FindObjectsOfType(systems, true);
-    int copies = 0;
-    for (ParticleSystem* ps : systems)
-        if (ps->GetObjectName().rfind("Puff", 0) == 0)
-        {
-            ++copies;
-            EXPECT_EQ(ps->transform()->position(), obstacle->transform()->position());
-        }
-    EXPECT_EQ(copies, 1);
+    Ally({1.5f, 0.0f, 0.0f});
+    for (int i = 0; i < 100 && obstacle->gameObject()->activeSelf(); ++i)
+        Step();
+    ASSERT_FALSE(obstacle->gameObject()->activeSelf());
+    ASSERT_EQ(copies(false).size(), 1u) << "breaking makes no new copy";
+    ASSERT_EQ(copies(true).size(), 1u);
+    EXPECT_EQ(effect->transform()->position(), obstacle->transform()->position());
+    EXPECT_TRUE(effect->isPlaying());
+
+    Step(100); // its particles have died: hidden again, not destroyed by the template's stop action
+    EXPECT_TRUE(copies(true).empty());
+    EXPECT_EQ(copies(false).size(), 1u);
+
+    Destroy(obstacle->gameObject());
+    Step();
+    EXPECT_TRUE(copies(false).empty()) << "the effect is destroyed with its obstacle";
 }
 
 class VisualTest : public ObstacleTest
