@@ -3,7 +3,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
-#include "game/flow/GameMode.h"
 #include "game/interactables/Attackable.h"
 #include "game/interactables/ScreenLabel.h"
 
@@ -122,8 +121,9 @@ void AttackableLifeDisplay::LateUpdate()
     if (!attackable || !text || !canvas || !camera)
         return;
     const Vector3 screen = camera->WorldToScreenPoint(attackable->transform()->position() + m_LabelOffset);
-    // Behind the camera a projection would mirror the label onto the screen.
-    const bool onScreen = screen.z > camera->nearClipPlane;
+    // Behind the camera a projection would mirror the label onto the screen; outside play the
+    // menus cover the world.
+    const bool onScreen = screen.z > camera->nearClipPlane && WorldLabelsShown();
     if (onScreen != m_OnScreen)
     {
         m_OnScreen = onScreen;
@@ -131,10 +131,8 @@ void AttackableLifeDisplay::LateUpdate()
     }
     if (onScreen)
     {
-        // The top bar is the play screen's: in the menus the label goes where its point is.
-        const StarterKit::GameMode* mode = StarterKit::GameMode::Current();
-        const bool inPlay = !mode || mode->GetCurrentPhase() == StarterKit::GamePhase::GAME;
+        // Shown only in play, so always below the play screen's top bar.
         const Vector3 object = camera->WorldToScreenPoint(attackable->transform()->position());
-        text->rectTransform()->SetAnchoredPosition(ScreenLabelPosition(screen, object, *canvas, inPlay ? m_TopMargin : 0.0f));
+        text->rectTransform()->SetAnchoredPosition(ScreenLabelPosition(screen, object, *canvas, m_TopMargin));
     }
 }

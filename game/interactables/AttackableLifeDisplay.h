@@ -9,7 +9,9 @@
 // display keeps it over the attackable every frame (its rectangle anchored at the canvas's
 // lower-left corner, centred on the camera's projection of the attackable's position plus
 // m_LabelOffset), shows it while the display is on and destroys it with the display. A label
-// already in another canvas is only kept over the attackable.
+// already in another canvas is only kept over the attackable. Behind the camera the label is
+// hidden, and outside play too (WorldLabelsShown: the main menu and the end screens cover the
+// level behind them).
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"

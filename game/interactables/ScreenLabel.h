@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/math/Types.h"
 #include "engine/ui/Canvas.h"
+#include "game/flow/GameMode.h"
 
 #include <algorithm>
 
@@ -21,4 +22,13 @@ inline engine::Vector2 ScreenLabelPosition(const engine::Vector3& label, const e
     if (topMargin > 0.0f && object.y <= height)
         placed.y = std::min(placed.y, height / scale - topMargin);
     return placed;
+}
+
+// Whether labels over the world are shown at all: only while a level is played (always without a
+// game mode, as in the sandboxes). The main menu and the end screens lay their panels over the
+// level, and its gates' and towers' numbers would show through them.
+inline bool WorldLabelsShown()
+{
+    const StarterKit::GameMode* mode = StarterKit::GameMode::Current();
+    return !mode || mode->GetCurrentPhase() == StarterKit::GamePhase::GAME;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "game/interactables/ScreenLabel.h"
 
 void WorldLabel::Start()
 {
@@ -78,8 +79,9 @@ void WorldLabel::LateUpdate()
         return;
     const engine::Transform* target = m_Target ? m_Target.Get() : transform();
     const engine::Vector3 screen = camera->WorldToScreenPoint(target->position() + m_LabelOffset);
-    // Behind the camera a projection would mirror the label onto the screen.
-    const bool onScreen = screen.z > camera->nearClipPlane;
+    // Behind the camera a projection would mirror the label onto the screen; outside play the
+    // menus cover the world.
+    const bool onScreen = screen.z > camera->nearClipPlane && WorldLabelsShown();
     if (onScreen != m_OnScreen)
     {
         m_OnScreen = onScreen;

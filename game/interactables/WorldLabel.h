@@ -9,7 +9,8 @@
 // m_LabelOffset (its rectangle anchored at the canvas's lower-left corner), shown while this
 // component is on (so a hidden candidate gate or a broken obstacle shows no label) and destroyed
 // with it. A label already in another canvas is only kept over the point. Behind the camera the
-// label is hidden.
+// label is hidden, and outside play too (WorldLabelsShown: the main menu and the end screens
+// cover the level behind them).
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Core.h"

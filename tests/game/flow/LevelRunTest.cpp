@@ -19,7 +19,9 @@
 #include "engine/physics/Physics.h"
 #include "game/economy/IncrementalCurrency.h"
 #include "game/economy/RandomMultiplier.h"
+#include "game/interactables/AttackableLifeDisplay.h"
 #include "game/interactables/BonusLevelChest.h"
+#include "game/interactables/WorldLabel.h"
 #include "game/level/PersistentObjectiveManager.h"
 
 using StarterKit::GameMode;
@@ -95,6 +97,35 @@ TEST_F(LevelRun, ThreeFightArenasAlternateRoundsAndTheArrivalAfterTheThirdWins)
                                                     GameSubPhase::ROUND_TRANSITION, GameSubPhase::ROUND_PLAY,
                                                     GameSubPhase::ROUND_TRANSITION, GameSubPhase::NONE}));
     EXPECT_EQ(StarterKit::Progression::PlayerLevelId(), 1);
+}
+
+// The labels over the level (the gates' multipliers, the towers' lives) stay out of sight while the
+// main menu covers the level, show once it is played and go again behind the end screen.
+TEST_F(LevelRun, TheLevelsLabelsShowOnlyWhileItIsPlayed)
+{
+    BuildLevelsFrom({"FightChunk1", "FightChunk2", "FightChunk3"});
+    auto shown = [&] {
+        std::vector<WorldLabel*> labels;
+        game->GetScene().FindObjectsOfType(labels, true);
+        std::vector<AttackableLifeDisplay*> lives;
+        game->GetScene().FindObjectsOfType(lives, true);
+        int n = 0;
+        for (const WorldLabel* label : labels)
+            n += label->m_Label && label->m_Label->gameObject()->activeInHierarchy() ? 1 : 0;
+        for (const AttackableLifeDisplay* life : lives)
+            n += life->m_Text && life->m_Text->gameObject()->activeInHierarchy() ? 1 : 0;
+        return n;
+    };
+    Frames(2);
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::MAIN_MENU);
+    EXPECT_EQ(shown(), 0) << "behind the main menu";
+    PressPlay();
+    ASSERT_EQ(Mode().GetCurrentPhase(), GamePhase::GAME);
+    Frame();
+    EXPECT_GE(shown(), 3) << "the first arena's two gates and its tower at least";
+    Mode().EndGame(false);
+    Frame();
+    EXPECT_EQ(shown(), 0) << "behind the end screen";
 }
 
 // An arena reported complete a second time while its transition runs (a spawner's defeat heard
