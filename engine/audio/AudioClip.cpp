@@ -249,17 +249,25 @@ std::vector<int16_t> Synthesise(const AudioClip& clip)
 
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int32_t sampleRate)
 {
-    std::vector<uint8_t> out;
-    auto u32 = [&out](uint32_t v) {
+    // The file is sized once, header and samples, and written in place: every byte written has
+    // its room already.
+    constexpr std::size_t kHeaderBytes = 44;
+    const std::size_t sampleBytes = samples.size() * 2;
+    const uint32_t bytes = static_cast<uint32_t>(sampleBytes);
+    std::vector<uint8_t> out(kHeaderBytes + sampleBytes);
+    std::size_t at = 0;
+    auto u32 = [&out, &at](uint32_t v) {
         for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+            out[at++] = static_cast<uint8_t>(v >> (8 * i));
     };
-    auto u16 = [&out](uint16_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
+    auto u16 = [&out, &at](uint16_t v) {
+        out[at++] = static_cast<uint8_t>(v);
+        out[at++] = static_cast<uint8_t>(v >> 8);
     };
-    auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+    auto tag = [&out, &at](const char (&t)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<uint8_t>(t[i]);
+    };
     tag("RIFF");
     u32(36 + bytes);
     tag("WAVE");

@@ -79,3 +79,36 @@ TEST(Synth, WavFilesHoldTheSamplesAfterAFortyFourByteHeader)
     EXPECT_EQ(wav[24] | (wav[25] << 8), 22050 & 0xFFFF);
     EXPECT_EQ(static_cast<int16_t>(wav[46] | (wav[47] << 8)), 1000);
 }
+
+// Every field of the header, little-endian, for no samples and for a few.
+TEST(Synth, WavHeadersDescribeMonoSixteenBitPcmAndTheirSizes)
+{
+    for (const std::vector<int16_t>& samples : {std::vector<int16_t>{}, std::vector<int16_t>{7, -7, 300}})
+    {
+        SCOPED_TRACE(samples.size());
+        const std::vector<uint8_t> wav = EncodeWav(samples, 44100);
+        const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+        ASSERT_EQ(wav.size(), 44u + data);
+        auto u32 = [&](std::size_t at) {
+            return static_cast<uint32_t>(wav[at] | (wav[at + 1] << 8) | (wav[at + 2] << 16)) |
+                   (static_cast<uint32_t>(wav[at + 3]) << 24);
+        };
+        auto u16 = [&](std::size_t at) { return static_cast<uint32_t>(wav[at] | (wav[at + 1] << 8)); };
+        auto tag = [&](std::size_t at) { return std::string(wav.begin() + at, wav.begin() + at + 4); };
+        EXPECT_EQ(tag(0), "RIFF");
+        EXPECT_EQ(u32(4), 36u + data);
+        EXPECT_EQ(tag(8), "WAVE");
+        EXPECT_EQ(tag(12), "fmt ");
+        EXPECT_EQ(u32(16), 16u);
+        EXPECT_EQ(u16(20), 1u); // PCM
+        EXPECT_EQ(u16(22), 1u); // mono
+        EXPECT_EQ(u32(24), 44100u);
+        EXPECT_EQ(u32(28), 88200u); // bytes a second
+        EXPECT_EQ(u16(32), 2u);     // bytes a frame
+        EXPECT_EQ(u16(34), 16u);    // bits a sample
+        EXPECT_EQ(tag(36), "data");
+        EXPECT_EQ(u32(40), data);
+        for (std::size_t n = 0; n < samples.size(); ++n)
+            EXPECT_EQ(static_cast<int16_t>(u16(44 + 2 * n)), samples[n]);
+    }
+}
