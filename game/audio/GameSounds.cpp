@@ -22,19 +22,6 @@
 
 using namespace engine;
 
-namespace
-{
-CrowdController* CrowdNamed(Scene& scene, const char* name)
-{
-    std::vector<CrowdController*> crowds;
-    scene.FindObjectsOfType<CrowdController>(crowds, true);
-    for (CrowdController* crowd : crowds)
-        if (crowd->gameObject()->GetName() == name)
-            return crowd;
-    return nullptr;
-}
-} // namespace
-
 GameSounds::GameSounds(const GameSounds& other) : Component(other)
 {
     m_Shot = other.m_Shot;
@@ -108,8 +95,8 @@ void GameSounds::Start()
         return;
     m_Player = scene->FindObjectOfType<Player>(true);
     m_Fever = m_Player ? m_Player->GetComponent<PlayerFever>() : nullptr;
-    m_Allies = CrowdNamed(*scene, "Allies");
-    m_Enemies = CrowdNamed(*scene, "Enemies");
+    m_Allies = CrowdController::Named(*scene, "Allies");
+    m_Enemies = CrowdController::Named(*scene, "Enemies");
     Hook();
 }
 

@@ -311,3 +311,13 @@ void CrowdController::DescribeFields(engine::TypeBuilder<CrowdController>& t)
     });
 }
 VARNOCK_REGISTER_COMPONENT(CrowdController, "CrowdController");
+
+CrowdController* CrowdController::Named(engine::Scene& scene, const char* name)
+{
+    std::vector<CrowdController*> crowds;
+    scene.FindObjectsOfType<CrowdController>(crowds, true);
+    for (CrowdController* crowd : crowds)
+        if (crowd->gameObject()->GetName() == name)
+            return crowd;
+    return nullptr;
+}

@@ -54,6 +54,10 @@ public:
     static constexpr int OVERLAP_RESULTS = 4;
     static constexpr int TARGET_OVERLAP_RESULTS = 1;
 
+    // The scene's crowd whose object is called `name` (inactive ones too), or null. The game's
+    // two crowds are told apart by name only: both are CrowdControllers.
+    static CrowdController* Named(engine::Scene& scene, const char* name);
+
     // ---- tunable ----
     // Seconds a dead unit stays in the scene before it goes back to its pool (normal mode).
     float m_TimeBeforeDeath = 0.2f;

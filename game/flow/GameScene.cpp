@@ -28,21 +28,6 @@ namespace varnock
 {
 using namespace engine;
 
-namespace
-{
-// The game scene's objects that carry `name`, found by the object's name (the crowds are told
-// apart by name only: both are CrowdControllers).
-CrowdController* CrowdNamed(Scene& scene, const char* name)
-{
-    std::vector<CrowdController*> crowds;
-    scene.FindObjectsOfType<CrowdController>(crowds, true);
-    for (CrowdController* crowd : crowds)
-        if (crowd->gameObject()->GetName() == name)
-            return crowd;
-    return nullptr;
-}
-} // namespace
-
 GameScene::GameScene(Scene& scene, FrameLoop& loop) : m_Scene(scene), m_Loop(loop) {}
 
 GameScene::~GameScene()
@@ -106,8 +91,8 @@ std::unique_ptr<GameScene> GameScene::Build(Scene& scene, FrameLoop& loop, const
     VarnockGameModeLoader* loader = scene.FindObjectOfType<VarnockGameModeLoader>(true);
     Player* player = scene.FindObjectOfType<Player>(true);
     PoolManager* pools = scene.FindObjectOfType<PoolManager>(true);
-    CrowdController* allies = CrowdNamed(scene, "Allies");
-    CrowdController* enemies = CrowdNamed(scene, "Enemies");
+    CrowdController* allies = CrowdController::Named(scene, "Allies");
+    CrowdController* enemies = CrowdController::Named(scene, "Enemies");
     if (!loader)
         return fail("scenes/Game.json: no VarnockGameModeLoader (the game mode is loaded by it)");
     if (!player)
