@@ -11,39 +11,59 @@ namespace engine
 {
 namespace
 {
-// One relaxation pass over a list of sphere pairs (two position indices each): every overlapping
-// pair is pushed apart along the line of centres, by the inverse masses. With `kEqual` every
-// sphere of the list has the same, non-zero inverse mass (a crowd of one kind of unit): each
-// takes half, and the pass saves a division a pair.
+// Pushes one pair of spheres apart along the line of centres, by their inverse masses, when they
+// overlap. With `kEqual` every sphere has the same, non-zero inverse mass (a crowd of one kind of
+// unit): each takes half, saving a division.
+template <bool kEqual>
+inline void SolvePair(float* sx, float* sy, float* sz, const float* sr, const float* sw, int a, int c)
+{
+    const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
+    const float rs = sr[a] + sr[c];
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    if (d2 >= rs * rs)
+        return;
+    const float wa = kEqual ? 0.5f : sw[a], wc = kEqual ? 0.5f : sw[c];
+    const float invW = kEqual ? 1.0f : 1.0f / (wa + wc);
+    if (d2 < 1e-12f)
+    {
+        // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
+        sx[a] -= rs * wa * invW;
+        sx[c] += rs * wc * invW;
+        return;
+    }
+    const float d = std::sqrt(d2);
+    const float k = (rs - d) / d * invW;
+    sx[a] -= dx * k * wa;
+    sy[a] -= dy * k * wa;
+    sz[a] -= dz * k * wa;
+    sx[c] += dx * k * wc;
+    sy[c] += dy * k * wc;
+    sz[c] += dz * k * wc;
+}
+
+// One relaxation pass over a list of sphere pairs (two position indices each). The list is in
+// grid order, so a pair and the next usually share a sphere, and each would wait for the one
+// before it (a square root and a division, then the stores it reads). Instead four stretches of
+// the list, far apart in the grid, are taken in turn a pair at a time: four pairs in flight that
+// touch different spheres, which the processor works on together. The order stays fixed, so the
+// outcome does too.
 template <bool kEqual>
 void SolvePairs(float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list, int listCount)
 {
-    for (int i = 0; i < listCount; i += 2)
+    const int stretch = 2 * (listCount / 8); // list entries in each of the four stretches
+    const int32_t* l0 = list;
+    const int32_t* l1 = l0 + stretch;
+    const int32_t* l2 = l1 + stretch;
+    const int32_t* l3 = l2 + stretch;
+    for (int j = 0; j < stretch; j += 2)
     {
-        const int a = list[i], c = list[i + 1];
-        const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
-        const float rs = sr[a] + sr[c];
-        const float d2 = dx * dx + dy * dy + dz * dz;
-        if (d2 >= rs * rs)
-            continue;
-        const float wa = kEqual ? 0.5f : sw[a], wc = kEqual ? 0.5f : sw[c];
-        const float invW = kEqual ? 1.0f : 1.0f / (wa + wc);
-        if (d2 < 1e-12f)
-        {
-            // Same centre: part along X, the earlier one to -X, so the outcome is fixed.
-            sx[a] -= rs * wa * invW;
-            sx[c] += rs * wc * invW;
-            continue;
-        }
-        const float d = std::sqrt(d2);
-        const float k = (rs - d) / d * invW;
-        sx[a] -= dx * k * wa;
-        sy[a] -= dy * k * wa;
-        sz[a] -= dz * k * wa;
-        sx[c] += dx * k * wc;
-        sy[c] += dy * k * wc;
-        sz[c] += dz * k * wc;
+        SolvePair<kEqual>(sx, sy, sz, sr, sw, l0[j], l0[j + 1]);
+        SolvePair<kEqual>(sx, sy, sz, sr, sw, l1[j], l1[j + 1]);
+        SolvePair<kEqual>(sx, sy, sz, sr, sw, l2[j], l2[j + 1]);
+        SolvePair<kEqual>(sx, sy, sz, sr, sw, l3[j], l3[j + 1]);
     }
+    for (int j = 4 * stretch; j < listCount; j += 2) // the last few pairs
+        SolvePair<kEqual>(sx, sy, sz, sr, sw, list[j], list[j + 1]);
 }
 
 void SolvePairs(bool equal, float* sx, float* sy, float* sz, const float* sr, const float* sw, const int32_t* list,

@@ -18,6 +18,10 @@
 // 0.8), the worst pair, and the pairs deeper than 0.4 (half a diameter) per snapshot, so speed is
 // never bought by letting units sink into each other.
 //
+// Linear growth: our cost per unit at N=10,000 over that at N=1,000, over equal game time, with both
+// crowds alive and timed in alternating slices after the same warm-up (BM_Growth); it also reports
+// the contact pairs per unit of each, so a denser crowd is not mistaken for a slower engine.
+//
 // The pressure workload: every unit driven straight outward at 15, 30 and 60 m/s against the
 // walls, 150 steps; a unit whose centre ever passes the middle of a wall counts as escaped.
 //
@@ -227,6 +231,12 @@ struct Result
     double allocationsPerStep = 0.0;
 };
 std::map<std::pair<int, bool>, Result> g_Ours, g_Box2D;
+struct Growth
+{
+    double costRatio = 0.0;                      // cost per unit at N=10000 / at N=1000
+    double pairsSmall = 0.0, pairsBig = 0.0;     // gathered contact pairs per unit, each size
+};
+std::map<bool, Growth> g_Growth; // by contacts on/off
 std::map<std::pair<int, int>, int> g_OurEscapes, g_Box2DEscapes; // (N, speed) -> units
 
 // ---- our engine ------------------------------------------------------------------------------
@@ -544,6 +554,50 @@ void BM_Pressure(benchmark::State& state)
     }
 }
 
+// Our cost per unit at N=10,000 over that at N=1,000: both crowds alive at once, the same warm-up,
+// then the same timed window in alternating slices, so the two sizes are timed at the same
+// moments. (Taken from BM_Compare's runs instead, minutes apart, the figure swung from 1.0 to 1.7
+// on a shared machine: the big crowd's slices alone varied twofold with the neighbours' load.)
+void BM_Growth(benchmark::State& state)
+{
+    const bool contacts = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        auto small = std::make_unique<OurCrowd>(1000, contacts);
+        auto big = std::make_unique<OurCrowd>(10000, contacts);
+        for (int i = 0; i < kWarmUpSteps; ++i)
+        {
+            small->Tick();
+            big->Tick();
+        }
+        double smallMs = 0.0, bigMs = 0.0, pairsSmall = 0.0, pairsBig = 0.0;
+        for (int done = 0; done < kTimedSteps; done += kSlice)
+        {
+            pairsSmall += small->world.ContactPairCount() / 1000.0 / (kTimedSteps / kSlice);
+            pairsBig += big->world.ContactPairCount() / 10000.0 / (kTimedSteps / kSlice);
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSlice; ++i)
+                small->Tick();
+            smallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kSlice; ++i)
+                big->Tick();
+            bigMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        Growth& g = g_Growth[contacts];
+        g.costRatio = (bigMs / 10000.0) / (smallMs / 1000.0);
+        g.pairsSmall = pairsSmall;
+        g.pairsBig = pairsBig;
+        state.counters["ms_1000"] = smallMs / kTimedSteps;
+        state.counters["ms_10000"] = bigMs / kTimedSteps;
+        state.counters["growth"] = g.costRatio;
+        state.counters["pairs_per_unit_1000"] = pairsSmall;
+        state.counters["pairs_per_unit_10000"] = pairsBig;
+        benchmark::DoNotOptimize(small->driver->hits);
+        benchmark::DoNotOptimize(big->driver->hits);
+    }
+}
+
 const std::vector<int64_t> kSizes = {500, 1000, 2000, 5000, 10000};
 const std::vector<int64_t> kPressureSizes = {1000, 5000};
 const std::vector<int64_t> kPressureSpeeds = {15, 30, 60};
@@ -564,6 +618,7 @@ void Pressures(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_Compare)->Apply(Sizes);
 BENCHMARK(BM_Pressure)->Apply(Pressures);
+BENCHMARK(BM_Growth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void PrintTable()
 {
@@ -637,15 +692,15 @@ void RecordGoals()
         std::snprintf(buf, sizeof buf, "%d (worst of %zu pressures; Box2D %d)", worst, g_OurEscapes.size(), theirs);
         bench::RecordTarget("units escaped under pressure, 15..60 m/s", buf, "0 at every pressure", worst == 0);
     }
-    for (bool contacts : {true, false})
-        if (g_Ours.count({1000, contacts}) && g_Ours.count({10000, contacts}))
-        {
-            const double growth =
-                (g_Ours[{10000, contacts}].msPerStep / 10000.0) / (g_Ours[{1000, contacts}].msPerStep / 1000.0);
-            std::snprintf(buf, sizeof buf, "%.2f (cost per unit at N=10000 / at N=1000, same game time)", growth);
-            bench::RecordTarget(std::string("linear growth, contacts ") + (contacts ? "on" : "off"), buf, "<= 1.20",
-                                growth <= 1.20);
-        }
+    for (const auto& [contacts, g] : g_Growth)
+    {
+        std::snprintf(buf, sizeof buf,
+                      "%.2f (cost per unit at N=10000 / at N=1000, same game time, alternating; contact pairs per "
+                      "unit %.2f / %.2f)",
+                      g.costRatio, g.pairsBig, g.pairsSmall);
+        bench::RecordTarget(std::string("linear growth, contacts ") + (contacts ? "on" : "off"), buf, "<= 1.20",
+                            g.costRatio <= 1.20);
+    }
     if (!g_Ours.empty())
     {
         double worst = 0.0;
