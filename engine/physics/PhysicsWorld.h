@@ -121,7 +121,7 @@ public:
 
     // ---- figures ----
     int BodyCount() const;
-    int ContactPairCount() const { return static_cast<int>(m_Pairs.size() / 2); } // two indices a pair
+    int ContactPairCount() const { return m_PairEntries / 2; } // two indices a pair
 
     // Internal: component registration (called from the components' hooks).
     void RegisterBody(Rigidbody* body);
@@ -264,7 +264,9 @@ private:
     std::vector<float> m_X0, m_Y0, m_Z0;              // simulated points before the step
     std::vector<float> m_Sx, m_Sy, m_Sz, m_Sr, m_Sw; // in grid order
     std::vector<uint8_t> m_SLayer;
-    std::vector<int32_t> m_Pairs;       // sphere pairs, two grid-order indices each
+    std::vector<int32_t> m_Pairs;       // sphere pairs, two grid-order indices each: the first
+                                        // m_PairEntries entries (the rest is room)
+    int m_PairEntries = 0;
     std::vector<int32_t> m_StaticPairs; // (grid-order index, collider slot)
     bool m_StaticPairsHoldBodies = false; // body slots instead of grid-order indices
     std::vector<uint8_t> m_NearStatic;    // per body: in a static pair this step (ContainInStatics)

@@ -83,7 +83,7 @@ void PhysicsWorld::SolveContacts()
     const DynamicGrid& g = m_Dyn;
     PhysicsBodies& B = m_Bodies;
     const int count = static_cast<int>(g.entries.size());
-    m_Pairs.clear();
+    m_PairEntries = 0;
     m_StaticPairs.clear();
     m_StaticPairsHoldBodies = false;
     if (count == 0)
@@ -198,22 +198,29 @@ void PhysicsWorld::SolveContacts()
         }
     }
 
+    int pairEntries = 0; // of m_Pairs, which stays as long as the longest list a step needed
     if (spherePairs)
     {
         const float* sw = m_Sw.data();
         const uint8_t* sl = m_SLayer.data();
         const int32_t* start = g.start.data();
-        auto candidate = [&](int a, int c) {
-            if (sw[a] + sw[c] <= 0.0f)
-                return;
-            const float dx = sx[c] - sx[a], dy = sy[c] - sy[a], dz = sz[c] - sz[a];
-            const float reach = (sr[a] + sr[c]) * 1.2f; // a margin for pushes of this step
-            if (dx * dx + dy * dy + dz * dz >= reach * reach)
-                return;
-            if (!LayersCollide(sl[a], sl[c]))
-                return;
-            m_Pairs.push_back(a);
-            m_Pairs.push_back(c);
+        // Every candidate is written, and its test decides whether the end moves past it: in a
+        // jam a third of the candidates are pairs, so a branch on the test is often guessed
+        // wrong, and that cost more than the test itself.
+        int32_t* out = m_Pairs.data();
+        auto candidates = [&](int a, int c0, int c1) {
+            const float ax = sx[a], ay = sy[a], az = sz[a], ar = sr[a], aw = sw[a];
+            const uint32_t meets = Physics::GetLayerCollisionMask(sl[a]);
+            for (int c = c0; c < c1; ++c)
+            {
+                const float dx = sx[c] - ax, dy = sy[c] - ay, dz = sz[c] - az;
+                const float reach = (ar + sr[c]) * 1.2f; // a margin for pushes of this step
+                const bool pair = (dx * dx + dy * dy + dz * dz < reach * reach) & (aw + sw[c] > 0.0f) &
+                                  (((meets >> (sl[c] & 31)) & 1u) != 0);
+                out[pairEntries] = a;
+                out[pairEntries + 1] = c;
+                pairEntries += pair ? 2 : 0;
+            }
         };
         for (int iz = 0; iz < g.nz; ++iz)
             for (int ix = 0; ix < g.nx; ++ix)
@@ -222,28 +229,33 @@ void PhysicsWorld::SolveContacts()
                 const int s0 = start[cell], s1 = start[cell + 1];
                 if (s0 == s1)
                     continue;
+                const bool right = ix + 1 < g.nx, up = iz + 1 < g.nz, left = ix > 0;
+                const int r1 = right ? start[cell + 2] : s1;
+                const int rowUp = cell + g.nx;
+                const int u0 = up ? start[left ? rowUp - 1 : rowUp] : 0;
+                const int u1 = up ? start[(right ? rowUp + 1 : rowUp) + 1] : 0;
+                // Room for every candidate of the cell (the list's room was reserved for the
+                // crowd, so this grows it only in a step denser than any before).
+                const std::size_t most = static_cast<std::size_t>(pairEntries) +
+                                         2 * static_cast<std::size_t>(s1 - s0) * static_cast<std::size_t>(r1 - s0 + u1 - u0);
+                if (most > m_Pairs.size())
+                {
+                    m_Pairs.resize(std::max(most, m_Pairs.capacity()));
+                    out = m_Pairs.data();
+                }
                 // Own cell, then the forward half of the neighbours: every pair once.
                 for (int a = s0; a < s1; ++a)
-                    for (int c = a + 1; c < s1; ++c)
-                        candidate(a, c);
-                const bool right = ix + 1 < g.nx, up = iz + 1 < g.nz, left = ix > 0;
-                if (right)
-                    for (int a = s0; a < s1; ++a)
-                        for (int c = start[cell + 1]; c < start[cell + 2]; ++c)
-                            candidate(a, c);
-                if (up)
-                {
-                    const int rowUp = cell + g.nx;
-                    const int u0 = start[left ? rowUp - 1 : rowUp], u1 = start[(right ? rowUp + 1 : rowUp) + 1];
-                    for (int a = s0; a < s1; ++a)
-                        for (int c = u0; c < u1; ++c)
-                            candidate(a, c);
-                }
+                    candidates(a, a + 1, s1);
+                for (int a = s0; a < s1; ++a)
+                    candidates(a, s1, r1);
+                for (int a = s0; a < s1; ++a)
+                    candidates(a, u0, u1);
             }
     }
+    m_PairEntries = pairEntries;
 
     const int32_t* pairs = m_Pairs.data();
-    const int pairCount = static_cast<int>(m_Pairs.size());
+    const int pairCount = pairEntries;
     auto resolveStatic = [&](int k, int c) {
         const Vector3 p{sx[k], sy[k], sz[k]};
         Vector3 push;
