@@ -149,6 +149,8 @@ struct Penetration
     double mean = 0.0;  // of touching pairs
     double worst = 0.0; // the deepest pair
     double deep = 0.0;  // pairs deeper than half a diameter
+    double speed = 0.0; // mean speed of a unit, m/s
+    double shake = 0.0; // mean turn of a unit's path a step: |p(t+1) - 2 p(t) + p(t-1)|, m
 };
 
 // Overlap statistics of one snapshot, by a plain grid.
@@ -191,18 +193,32 @@ Penetration Measure(const std::vector<Vector2>& p)
 }
 
 // Over 10 further steps, a snapshot after each: mean of the means, the worst of all, mean count
-// of deep pairs.
+// of deep pairs; and how the units move meanwhile: their mean speed and how much their paths
+// shake (a crowd pushed about by its contacts turns a little every step).
 template <class Crowd>
 Penetration PenetrationOverSteps(Crowd& crowd)
 {
     Penetration total;
+    std::vector<Vector2> before = crowd.Positions(), twoBefore;
     for (int i = 0; i < 10; ++i)
     {
         crowd.Tick();
-        const Penetration one = Measure(crowd.Positions());
+        const std::vector<Vector2> now = crowd.Positions();
+        const Penetration one = Measure(now);
         total.mean += one.mean / 10.0;
         total.deep += one.deep / 10.0;
         total.worst = std::max(total.worst, one.worst);
+        double moved = 0.0, turned = 0.0;
+        for (std::size_t u = 0; u < now.size(); ++u)
+        {
+            moved += glm::length(now[u] - before[u]);
+            if (!twoBefore.empty())
+                turned += glm::length(now[u] - 2.0f * before[u] + twoBefore[u]);
+        }
+        total.speed += moved / static_cast<double>(now.size()) / kStep / 10.0;
+        total.shake += turned / static_cast<double>(now.size()) / 9.0; // from the second step on
+        twoBefore = before;
+        before = now;
     }
     return total;
 }
@@ -640,6 +656,19 @@ void PrintTable()
                         b.penetration.mean, b.penetration.worst, b.penetration.deep, o.allocationsPerStep);
         }
     std::printf("(allocations counted through operator new in our slices; Box2D allocates with malloc)\n");
+    std::printf("\nHow the units move over those 10 steps: mean speed (m/s) and shake (mean turn of a path a step, m)\n");
+    std::printf("%-7s %-8s | %-17s | %-17s\n", "N", "contacts", "ours speed/shake", "Box2D speed/shake");
+    for (int contacts : {1, 0})
+        for (int64_t n : kSizes)
+        {
+            const auto key = std::make_pair(static_cast<int>(n), contacts != 0);
+            if (!g_Ours.count(key) || !g_Box2D.count(key))
+                continue;
+            const Penetration& o = g_Ours[key].penetration;
+            const Penetration& b = g_Box2D[key].penetration;
+            std::printf("%-7lld %-8s | %7.3f %9.4f | %7.3f %9.4f\n", static_cast<long long>(n), contacts ? "on" : "off",
+                        o.speed, o.shake, b.speed, b.shake);
+        }
     for (const auto& [key, escaped] : g_OurEscapes)
         std::printf("pressure N=%d at %d m/s: escaped ours %d, Box2D %d\n", key.first, key.second, escaped,
                     g_Box2DEscapes[key]);
@@ -672,6 +701,17 @@ void RecordGoals()
                       worst, o.worst, b.worst, o.deep, b.deep);
         bench::RecordTarget("worst overlap vs Box2D, contacts on, N=" + std::to_string(n), buf, "<= 1.5x",
                             worst <= 1.5);
+    }
+    for (int64_t n64 : kSizes)
+    {
+        const int n = static_cast<int>(n64);
+        if (!g_Ours.count({n, true}))
+            continue;
+        const double o = g_Ours[{n, true}].penetration.worst, b = g_Box2D[{n, true}].penetration.worst;
+        const double diameter = 2.0 * kRadius;
+        std::snprintf(buf, sizeof buf, "%.2f of a diameter (%.3f m of %.1f m; Box2D %.2f)", o / diameter, o,
+                      diameter, b / diameter);
+        bench::RecordTarget("worst pair, contacts on, N=" + std::to_string(n), buf, "<= 0.3", o <= 0.3 * diameter);
     }
     if (g_Ours.count({10000, false}))
     {
