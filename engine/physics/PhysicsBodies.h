@@ -52,6 +52,8 @@ struct PhysicsBodies
     // How far the contacts pushed the body in the last step (a warm start for the next one); zero
     // or stale without kBodyHeld.
     std::vector<float> hx, hy, hz;
+    // The part of the body's last move that the warm start held back (zero when none was).
+    std::vector<float> kx, ky, kz;
     std::vector<float> invMass; // 0 for kinematic bodies
     std::vector<Quaternion> rotation;
     std::vector<Vector3> movePosition;

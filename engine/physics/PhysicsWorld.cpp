@@ -42,6 +42,15 @@ void MoveSlot(V& v, int to, int from)
     v[static_cast<std::size_t>(to)] = v[static_cast<std::size_t>(from)];
 }
 
+// Why jams shook. The warm start once held a body back by the last step's push alone. A unit
+// pressed on a neighbour was pushed out in one step, so in the next its move was held back and
+// nothing pushed it, so in the one after nothing held it and it walked in again: every pressed
+// unit went in and out on alternate steps, its path shook by a few centimetres a step (eight times
+// as much as a velocity solver's), and in a large jam the pairs walked in anew each step were the
+// deepest. So a body held back keeps most of that hold for the next step, added to the push of the
+// step: a unit pressed steadily stays held and still, and the tenth or so it loses a step lets
+// it lean in again gently, so a hold outlives its obstacle by a few steps only.
+constexpr float kKeptHold = 0.8f;
 
 // The write-back touches one cache line of each body's transform (the local position and what
 // setting it updates sit together); it asks for the lines a few bodies ahead so the memory waits
@@ -58,9 +67,9 @@ inline void PrefetchTransform(const Transform* t)
 } // namespace
 
 #define VARNOCK_BODY_FIELDS(X)                                                                                  \
-    X(owner) X(transform) X(flags) X(cx) X(cy) X(cz) X(ox) X(oy) X(oz) X(vx) X(vy) X(vz) X(hx) X(hy) X(hz) X(invMass)  \
-        X(rotation) X(movePosition) X(moveRotation) X(sphere) X(sphereObject) X(sphereTransform)                 \
-            X(sphereSerial) X(radius) X(layer)
+    X(owner) X(transform) X(flags) X(cx) X(cy) X(cz) X(ox) X(oy) X(oz) X(vx) X(vy) X(vz) X(hx) X(hy) X(hz)       \
+        X(kx) X(ky) X(kz) X(invMass) X(rotation) X(movePosition) X(moveRotation) X(sphere) X(sphereObject)    \
+            X(sphereTransform) X(sphereSerial) X(radius) X(layer)
 #define VARNOCK_COLLIDER_FIELDS(X)                                                                              \
     X(owner) X(object) X(transform) X(serial) X(body) X(flags) X(layer) X(shape) X(center) X(half)     \
         X(axisX) X(axisY) X(axisZ) X(lo) X(hi)
@@ -692,6 +701,8 @@ void PhysicsWorld::ApplyMoves()
         else
             t->SetRotation(B.moveRotation[b]);
         B.flags[b] = static_cast<uint16_t>(f & ~(kBodyMovePending | kBodyRotatePending));
+        if (f & kBodyMovePending) // put somewhere new: nothing holds it there
+            B.kx[b] = B.ky[b] = B.kz[b] = 0.0f;
     }
 }
 
@@ -725,20 +736,30 @@ void PhysicsWorld::Integrate(float dt)
             B.vz[b] += gz;
         }
         float mx = B.vx[b] * dt, my = B.vy[b] * dt, mz = B.vz[b] * dt;
-        // A body the contacts pushed back against its motion in the last step starts this one
-        // already held back by as much (never more than its own move): a crowd pressed on a wall
-        // then stays at rest instead of being squeezed anew every step.
-        if (f & kBodyHeld)
+        // The warm start: a body held back against its motion starts this step already held
+        // back. What holds it is the push the contacts gave it in the last step plus most of what
+        // held it back then (see kKeptHold); it loses the part of its move that runs against
+        // that, never more than the hold itself, and keeps the part along the obstacle, so a unit
+        // slides along a wall or a neighbour.
+        const bool held = (f & kBodyHeld) != 0;
+        const float hx = (held ? B.hx[b] : 0.0f) + kKeptHold * B.kx[b];
+        const float hy = (held ? B.hy[b] : 0.0f) + kKeptHold * B.ky[b];
+        const float hz = (held ? B.hz[b] : 0.0f) + kKeptHold * B.kz[b];
+        B.kx[b] = B.ky[b] = B.kz[b] = 0.0f;
+        const float h2 = hx * hx + hy * hy + hz * hz;
+        const float against = mx * hx + my * hy + mz * hz; // the move along the hold, times its length
+        if (against < 0.0f && h2 > 1e-18f)
         {
-            const float hold = mx * B.hx[b] + my * B.hy[b] + mz * B.hz[b];
-            if (hold < 0.0f)
-            {
-                const float m2 = mx * mx + my * my + mz * mz;
-                const float k = std::max(hold / m2, -1.0f);
-                mx += mx * k;
-                my += my * k;
-                mz += mz * k;
-            }
+            const float k = std::min(-against / h2, 1.0f); // of the hold
+            B.kx[b] = hx * k;
+            B.ky[b] = hy * k;
+            B.kz[b] = hz * k;
+            mx += B.kx[b];
+            my += B.ky[b];
+            mz += B.kz[b];
+        }
+        if (held)
+        {
             B.hx[b] = B.hy[b] = B.hz[b] = 0.0f;
             B.flags[b] = static_cast<uint16_t>(f & ~kBodyHeld);
         }

@@ -146,3 +146,69 @@ TEST(CrowdContacts, AUnitShovedOutOfADeepPairDoesNotEndInsideTheNextOne)
     EXPECT_GT(gap, 2 * kRadius - 0.05f) << "shoved unit at " << Pos(shoved).x << ", next at " << Pos(next).x;
     EXPECT_GT(Pos(shoved).x - (-0.2f), 2 * kRadius - 0.05f);
 }
+
+// A crowd all walking to one point packs around it and comes to rest. Held back by the last
+// step's push alone, a pressed unit walked into its neighbours and was pushed out again on
+// alternate steps: the packed crowd shook by centimetres a step and its deepest pairs were the
+// ones walked in anew each step.
+TEST(CrowdContacts, ACrowdPackedAroundAPointComesToRest)
+{
+    PhysicsScene s;
+    s.world->SetGravity({0, 0, 0});
+    std::vector<Rigidbody*> units;
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c)
+        {
+            const float jitter = 0.05f * static_cast<float>((r * 7 + c * 13) % 5);
+            Rigidbody* rb = s.Ball("u", {(static_cast<float>(c) - 9.5f) * 1.2f + jitter, 0,
+                                         (static_cast<float>(r) - 9.5f) * 1.2f}, kRadius);
+            rb->SetConstraints(kFreezePositionY);
+            units.push_back(rb);
+        }
+    auto* driver = s.scene.CreateGameObject("driver")->AddComponent<FixedDriver>();
+    driver->onFixed = [&units] {
+        for (Rigidbody* rb : units)
+        {
+            const Vector3 p = Pos(rb);
+            const float d = std::sqrt(p.x * p.x + p.z * p.z);
+            rb->SetVelocity(d > 1e-3f ? Vector3{-p.x, 0, -p.z} * (6.0f / d) : Vector3{0.0f});
+        }
+    };
+    s.Steps(300);
+    double moved = 0.0;
+    float worst = 0.0f;
+    constexpr int kSteps = 50;
+    for (int step = 0; step < kSteps; ++step)
+    {
+        std::vector<Vector3> prev;
+        for (Rigidbody* rb : units)
+            prev.push_back(Pos(rb));
+        s.Steps(1);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            moved += glm::length(Pos(units[i]) - prev[i]);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            for (std::size_t j = i + 1; j < units.size(); ++j)
+                worst = std::max(worst, 2.0f * kRadius - glm::length(Pos(units[i]) - Pos(units[j])));
+    }
+    const double meanStep = moved / kSteps / static_cast<double>(units.size());
+    EXPECT_LT(meanStep, 0.002) << "a packed unit moves " << meanStep << " m a step (walking freely: 0.12)";
+    EXPECT_LT(worst, 0.25f * kRadius) << "the deepest pair";
+}
+
+// A unit walking into a wall at a slant keeps the part of its walk along the wall, as it does
+// along a neighbour: the wall takes away only what runs into it.
+TEST(CrowdContacts, AUnitWalkingIntoAWallAtASlantSlidesAlongIt)
+{
+    PhysicsScene s;
+    s.world->SetGravity({0, 0, 0});
+    s.Box("wall", {0, 0, 0.5f}, {100, 2, 1});
+    Rigidbody* rb = s.Ball("u", {0, 0, -1.0f}, kRadius);
+    auto* driver = s.scene.CreateGameObject("driver")->AddComponent<FixedDriver>();
+    driver->onFixed = [rb] { rb->SetVelocity({3, 0, 3}); };
+    s.Steps(50);
+    const Vector3 from = Pos(rb);
+    s.Steps(50); // 1 s
+    const Vector3 to = Pos(rb);
+    EXPECT_NEAR(to.x - from.x, 3.0f, 0.05f) << "along the wall at the full 3 m/s";
+    EXPECT_LE(to.z, -kRadius + 1e-3f) << "and never into it";
+}
