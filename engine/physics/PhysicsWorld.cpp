@@ -48,8 +48,10 @@ void MoveSlot(V& v, int to, int from)
 // unit went in and out on alternate steps, its path shook by a few centimetres a step (eight times
 // as much as a velocity solver's), and in a large jam the pairs walked in anew each step were the
 // deepest. So a body held back keeps most of that hold for the next step, added to the push of the
-// step: a unit pressed steadily stays held and still, and the tenth or so it loses a step lets
-// it lean in again gently, so a hold outlives its obstacle by a few steps only.
+// step: a unit pressed steadily stays held and still, and the fifth it loses a step lets it lean
+// in again gently, so a hold outlives its obstacle by a few steps only. More kept holds jams
+// shallower but slows a jammed crowd: at 0.8 the crowd workload's jams move about as fast as
+// Box2D's (0.7 let the worst pair at 10,000 units reach 0.24 m; 0.9 halved the crowd's speed).
 constexpr float kKeptHold = 0.8f;
 
 // The write-back touches one cache line of each body's transform (the local position and what
