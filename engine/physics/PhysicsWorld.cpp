@@ -51,7 +51,8 @@ void MoveSlot(V& v, int to, int from)
 // step: a unit pressed steadily stays held and still, and the fifth it loses a step lets it lean
 // in again gently, so a hold outlives its obstacle by a few steps only. More kept holds jams
 // shallower but slows a jammed crowd: at 0.8 the crowd workload's jams move about as fast as
-// Box2D's (0.7 let the worst pair at 10,000 units reach 0.24 m; 0.9 halved the crowd's speed).
+// Box2D's (0.7 let the worst pair at 10,000 units reach 0.24 m; 0.9 slowed the jams by a further
+// 10-50 %).
 constexpr float kKeptHold = 0.8f;
 
 // The write-back touches one cache line of each body's transform (the local position and what
