@@ -50,9 +50,10 @@ void MoveSlot(V& v, int to, int from)
 // deepest. So a body held back keeps most of that hold for the next step, added to the push of the
 // step: a unit pressed steadily stays held and still, and the fifth it loses a step lets it lean
 // in again gently, so a hold outlives its obstacle by a few steps only. More kept holds jams
-// shallower but slows a jammed crowd: at 0.8 the crowd workload's jams move about as fast as
-// Box2D's (0.7 let the worst pair at 10,000 units reach 0.24 m; 0.9 slowed the jams by a further
-// 10-50 %).
+// shallower but slows a jammed crowd. In the crowd workload over 8 seeds, at 0.8 the worst pair
+// stays within 0.21 m at every size and the jams move at about 0.7 of Box2D's speed; 0.7 moves
+// them as fast as Box2D's but lets the worst pair reach 0.24 m at 10,000 units (0.3 of a diameter),
+// and 0.9 slows them by a further 10-50 %.
 constexpr float kKeptHold = 0.8f;
 
 // The write-back touches one cache line of each body's transform (the local position and what
