@@ -26,6 +26,10 @@
 // walls, 150 steps; a unit whose centre ever passes the middle of a wall counts as escaped.
 //
 // Command: build/release/bench/engine/physics/bench_physics
+// The worst pair is one pair in one jam, so it moves with the crowd's draws: CROWD_SEED=K (a whole
+// number) draws other start positions and targets, and CROWD_SNAPSHOTS=S measures over S steps
+// instead of 10 (the target lines then speak of that crowd and that window), e.g.
+//   for k in 1 2 3; do CROWD_SEED=$k CROWD_SNAPSHOTS=40 bench_physics --benchmark_filter=BM_Compare/.*/1; done
 #include "engine/core/Core.h"
 #include "engine/loop/Loop.h"
 #include "engine/math/Rotation.h"
@@ -37,10 +41,12 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +65,25 @@ constexpr int kTimedSteps = 200;
 constexpr int kSlice = 25;
 constexpr int kPressureSteps = 150;
 constexpr float kPi = 3.14159265358979f;
+
+// A whole number from the environment, or `otherwise` when unset or not one.
+int FromEnvironment(const char* name, int otherwise)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return otherwise;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end || v < 0 || v > 1000000)
+    {
+        std::fprintf(stderr, "bench_physics: %s=%s is not a whole number from 0 to 1000000; using %d\n", name, text,
+                     otherwise);
+        return otherwise;
+    }
+    return static_cast<int>(v);
+}
+const uint32_t kSeed = static_cast<uint32_t>(FromEnvironment("CROWD_SEED", 0));
+const int kSnapshots = std::max(2, FromEnvironment("CROWD_SNAPSHOTS", 10));
 
 float ArenaRadius(int n) { return 25.0f * std::sqrt(static_cast<float>(n) / 1000.0f); }
 
@@ -104,7 +129,7 @@ std::vector<Wall> Walls(float R)
 struct Steering
 {
     std::vector<Vector2> target;
-    Draws draws{0x9E3779B9u};
+    Draws draws{0x9E3779B9u + kSeed * 7919u};
     float R = 0.0f;
     void Init(int n, float r)
     {
@@ -137,7 +162,7 @@ Vector2 Outward(Vector2 p, float speed)
 
 std::vector<Vector2> StartPositions(int n)
 {
-    Draws d(12345u);
+    Draws d(12345u + kSeed);
     std::vector<Vector2> p(static_cast<std::size_t>(n));
     for (auto& v : p)
         v = d.InDisk(ArenaRadius(n) - 1.0f);
@@ -192,7 +217,7 @@ Penetration Measure(const std::vector<Vector2>& p)
     return out;
 }
 
-// Over 10 further steps, a snapshot after each: mean of the means, the worst of all, mean count
+// Over kSnapshots (10) further steps, a snapshot after each: mean of the means, the worst of all, mean count
 // of deep pairs; and how the units move meanwhile: their mean speed and how much their paths
 // shake (a crowd pushed about by its contacts turns a little every step).
 template <class Crowd>
@@ -200,13 +225,14 @@ Penetration PenetrationOverSteps(Crowd& crowd)
 {
     Penetration total;
     std::vector<Vector2> before = crowd.Positions(), twoBefore;
-    for (int i = 0; i < 10; ++i)
+    const double steps = kSnapshots;
+    for (int i = 0; i < kSnapshots; ++i)
     {
         crowd.Tick();
         const std::vector<Vector2> now = crowd.Positions();
         const Penetration one = Measure(now);
-        total.mean += one.mean / 10.0;
-        total.deep += one.deep / 10.0;
+        total.mean += one.mean / steps;
+        total.deep += one.deep / steps;
         total.worst = std::max(total.worst, one.worst);
         double moved = 0.0, turned = 0.0;
         for (std::size_t u = 0; u < now.size(); ++u)
@@ -215,8 +241,8 @@ Penetration PenetrationOverSteps(Crowd& crowd)
             if (!twoBefore.empty())
                 turned += glm::length(now[u] - 2.0f * before[u] + twoBefore[u]);
         }
-        total.speed += moved / static_cast<double>(now.size()) / kStep / 10.0;
-        total.shake += turned / static_cast<double>(now.size()) / 9.0; // from the second step on
+        total.speed += moved / static_cast<double>(now.size()) / kStep / steps;
+        total.shake += turned / static_cast<double>(now.size()) / (steps - 1.0); // from the second step on
         twoBefore = before;
         before = now;
     }
@@ -638,8 +664,8 @@ BENCHMARK(BM_Growth)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(
 
 void PrintTable()
 {
-    std::printf("\n%d warm-up steps, then %d timed steps each in slices of %d, alternating\n", kWarmUpSteps,
-                kTimedSteps, kSlice);
+    std::printf("\n%d warm-up steps, then %d timed steps each in slices of %d, alternating; crowd seed %u, %d snapshots\n",
+                kWarmUpSteps, kTimedSteps, kSlice, kSeed, kSnapshots);
     std::printf("%-7s %-8s %9s %9s %7s | %-22s | %-22s | %7s\n", "N", "contacts", "ours ms", "Box2D ms", "ratio",
                 "ours pen mean/max/deep", "Box2D pen mean/max/deep", "allocs");
     for (int contacts : {1, 0})
@@ -656,7 +682,8 @@ void PrintTable()
                         b.penetration.mean, b.penetration.worst, b.penetration.deep, o.allocationsPerStep);
         }
     std::printf("(allocations counted through operator new in our slices; Box2D allocates with malloc)\n");
-    std::printf("\nHow the units move over those 10 steps: mean speed (m/s) and shake (mean turn of a path a step, m)\n");
+    std::printf("\nHow the units move over those %d steps: mean speed (m/s) and shake (mean turn of a path a step, m)\n",
+                kSnapshots);
     std::printf("%-7s %-8s | %-17s | %-17s\n", "N", "contacts", "ours speed/shake", "Box2D speed/shake");
     for (int contacts : {1, 0})
         for (int64_t n : kSizes)
